@@ -1,0 +1,33 @@
+# Every library comes from the system (Debian's -dev packages, see scripts/setup-deps).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(TIFF REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(Fontconfig REQUIRED)
+find_package(CURL REQUIRED)
+find_package(OpenAL REQUIRED)
+find_package(SDL2 REQUIRED)
+
+pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
+pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(GLES2 REQUIRED IMPORTED_TARGET glesv2)
+
+find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
+find_path(UTHASH_INCLUDE_DIR uthash.h REQUIRED)
+find_package(flatbuffers CONFIG QUIET)
+if(NOT TARGET flatbuffers::flatbuffers)
+  find_path(FLATBUFFERS_INCLUDE_DIR flatbuffers/flatbuffers.h REQUIRED)
+  find_library(FLATBUFFERS_LIBRARY flatbuffers REQUIRED)
+  add_library(flatbuffers::flatbuffers UNKNOWN IMPORTED)
+  set_target_properties(flatbuffers::flatbuffers PROPERTIES
+    IMPORTED_LOCATION ${FLATBUFFERS_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${FLATBUFFERS_INCLUDE_DIR})
+endif()

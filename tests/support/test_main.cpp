@@ -1,0 +1,16 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+// Test programs run headless and muted, read the bundle from the source tree and write their settings
+// into the build tree, whether started by CTest or by hand.
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    setenv("KITE_BUNDLE_PATH", KITE_TEST_BUNDLE_PATH, 0);
+    setenv("XDG_DATA_HOME", KITE_TEST_DATA_HOME, 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
