@@ -1,0 +1,126 @@
+#include "kite/core/math/MathUtil.h"
+
+#if defined(__SSE__) || defined(_M_X64)
+#include <xmmintrin.h>
+#define KITE_MATH_SSE 1
+#endif
+
+namespace kite {
+
+#if KITE_MATH_SSE
+
+// Each kernel loads all of its inputs before it stores anything, so a destination may alias an input.
+// Products are summed in the same order as MathUtilPlain and nothing is fused, so results match it bit
+// for bit.
+
+void MathUtil::multiplyMatrix(const float* m, float scalar, float* dst)
+{
+    const __m128 s = _mm_set1_ps(scalar);
+    for (int i = 0; i < 16; i += 4)
+        _mm_storeu_ps(dst + i, _mm_mul_ps(_mm_loadu_ps(m + i), s));
+}
+
+void MathUtil::multiplyMatrix(const float* a, const float* b, float* dst)
+{
+    const __m128 a0 = _mm_loadu_ps(a);
+    const __m128 a1 = _mm_loadu_ps(a + 4);
+    const __m128 a2 = _mm_loadu_ps(a + 8);
+    const __m128 a3 = _mm_loadu_ps(a + 12);
+    __m128 columns[4];
+    for (int c = 0; c < 4; ++c) {
+        const float* bColumn = b + 4 * c;
+        __m128 sum = _mm_mul_ps(a0, _mm_set1_ps(bColumn[0]));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a1, _mm_set1_ps(bColumn[1])));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a2, _mm_set1_ps(bColumn[2])));
+        columns[c] = _mm_add_ps(sum, _mm_mul_ps(a3, _mm_set1_ps(bColumn[3])));
+    }
+    for (int c = 0; c < 4; ++c)
+        _mm_storeu_ps(dst + 4 * c, columns[c]);
+}
+
+void MathUtil::transposeMatrix(const float* m, float* dst)
+{
+    __m128 c0 = _mm_loadu_ps(m);
+    __m128 c1 = _mm_loadu_ps(m + 4);
+    __m128 c2 = _mm_loadu_ps(m + 8);
+    __m128 c3 = _mm_loadu_ps(m + 12);
+    _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+    _mm_storeu_ps(dst, c0);
+    _mm_storeu_ps(dst + 4, c1);
+    _mm_storeu_ps(dst + 8, c2);
+    _mm_storeu_ps(dst + 12, c3);
+}
+
+static inline __m128 transform(const float* m, float x, float y, float z, float w)
+{
+    __m128 sum = _mm_mul_ps(_mm_loadu_ps(m), _mm_set1_ps(x));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(m + 4), _mm_set1_ps(y)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(m + 8), _mm_set1_ps(z)));
+    return _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(m + 12), _mm_set1_ps(w)));
+}
+
+void MathUtil::transformVec4(const float* m, float x, float y, float z, float w, float* dst)
+{
+    alignas(16) float result[4];
+    _mm_store_ps(result, transform(m, x, y, z, w));
+    dst[0] = result[0];
+    dst[1] = result[1];
+    dst[2] = result[2];
+}
+
+void MathUtil::transformVec4(const float* m, const float* v, float* dst)
+{
+    _mm_storeu_ps(dst, transform(m, v[0], v[1], v[2], v[3]));
+}
+
+void MathUtil::crossVec3(const float* p, const float* q, float* dst)
+{
+    // (p.yzx * q.zxy) - (p.zxy * q.yzx); the fourth lane is unused.
+    const __m128 pv = _mm_set_ps(0.0f, p[2], p[1], p[0]);
+    const __m128 qv = _mm_set_ps(0.0f, q[2], q[1], q[0]);
+    const __m128 pYzx = _mm_shuffle_ps(pv, pv, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 qZxy = _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 pZxy = _mm_shuffle_ps(pv, pv, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 qYzx = _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(3, 0, 2, 1));
+    alignas(16) float result[4];
+    _mm_store_ps(result, _mm_sub_ps(_mm_mul_ps(pYzx, qZxy), _mm_mul_ps(pZxy, qYzx)));
+    dst[0] = result[0];
+    dst[1] = result[1];
+    dst[2] = result[2];
+}
+
+#else
+
+void MathUtil::multiplyMatrix(const float* m, float scalar, float* dst)
+{
+    MathUtilPlain::multiplyMatrix(m, scalar, dst);
+}
+
+void MathUtil::multiplyMatrix(const float* a, const float* b, float* dst)
+{
+    MathUtilPlain::multiplyMatrix(a, b, dst);
+}
+
+void MathUtil::transposeMatrix(const float* m, float* dst)
+{
+    MathUtilPlain::transposeMatrix(m, dst);
+}
+
+void MathUtil::transformVec4(const float* m, float x, float y, float z, float w, float* dst)
+{
+    MathUtilPlain::transformVec4(m, x, y, z, w, dst);
+}
+
+void MathUtil::transformVec4(const float* m, const float* v, float* dst)
+{
+    MathUtilPlain::transformVec4(m, v, dst);
+}
+
+void MathUtil::crossVec3(const float* p, const float* q, float* dst)
+{
+    MathUtilPlain::crossVec3(p, q, dst);
+}
+
+#endif
+
+}  // namespace kite

@@ -1,0 +1,34 @@
+#pragma once
+
+namespace kite {
+
+// The matrix and vector kernels that run for every node transform and sprite vertex each frame.
+// Matrices are 16 column-major floats: the element of row r and column c is m[4c + r].
+// Every destination may be one of the inputs. These use four-wide SIMD where the CPU has it and
+// give results identical to MathUtilPlain, the scalar reference.
+struct MathUtil {
+    // dst = m * scalar, element by element.
+    static void multiplyMatrix(const float* m, float scalar, float* dst);
+    // dst = a x b: dst[4c + r] = sum over k of a[4k + r] * b[4c + k], summed in k order.
+    static void multiplyMatrix(const float* a, const float* b, float* dst);
+    static void transposeMatrix(const float* m, float* dst);
+    // Writes x, y and z of m * (x, y, z, w): three floats.
+    static void transformVec4(const float* m, float x, float y, float z, float w, float* dst);
+    // dst = m * v, four floats.
+    static void transformVec4(const float* m, const float* v, float* dst);
+    // dst = p x q, three floats.
+    static void crossVec3(const float* p, const float* q, float* dst);
+};
+
+// Scalar versions of the MathUtil kernels with the same operation order: the kernels of CPUs
+// without SIMD, and the reference the SIMD ones are checked against.
+struct MathUtilPlain {
+    static void multiplyMatrix(const float* m, float scalar, float* dst);
+    static void multiplyMatrix(const float* a, const float* b, float* dst);
+    static void transposeMatrix(const float* m, float* dst);
+    static void transformVec4(const float* m, float x, float y, float z, float w, float* dst);
+    static void transformVec4(const float* m, const float* v, float* dst);
+    static void crossVec3(const float* p, const float* q, float* dst);
+};
+
+}  // namespace kite
