@@ -2,14 +2,17 @@
 
 // The engine's public API in one include.
 
+// Core runtime
 #include "kite/core/AutoreleasePool.h"
+#include "kite/core/Configuration.h"
 #include "kite/core/Log.h"
 #include "kite/core/Ref.h"
+#include "kite/core/Scheduler.h"
 #include "kite/core/ScriptEngine.h"
+#include "kite/core/Timer.h"
+#include "kite/core/Value.h"
 
-namespace kite {
-
-// "kite" and the engine's version.
-const char* getEngineVersion();
-
-}  // namespace kite
+// Scene
+#include "kite/scene/TweenFunction.h"
+#include "kite/scene/UTFConversion.h"
+#include "kite/scene/UnicodeUtils.h"
