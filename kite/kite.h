@@ -5,12 +5,17 @@
 // Core runtime
 #include "kite/core/AutoreleasePool.h"
 #include "kite/core/Configuration.h"
+#include "kite/core/Data.h"
 #include "kite/core/Log.h"
+#include "kite/core/Map.h"
+#include "kite/core/ObjectArray.h"
 #include "kite/core/Ref.h"
 #include "kite/core/Scheduler.h"
 #include "kite/core/ScriptEngine.h"
+#include "kite/core/String.h"
 #include "kite/core/Timer.h"
 #include "kite/core/Value.h"
+#include "kite/core/Vector.h"
 
 // Scene
 #include "kite/scene/TweenFunction.h"
