@@ -1,9 +1,8 @@
-#include <benchmark/benchmark.h>
+#include "kite/core/math/Math.h"
 
+#include <benchmark/benchmark.h>
 #include <random>
 #include <vector>
-
-#include "kite/core/math/Math.h"
 
 namespace {
 
@@ -30,8 +29,7 @@ std::vector<kite::Vec2> somePoints(size_t count)
 }
 
 // Products: one per node transform each frame.
-template <void (*multiply)(const float*, const float*, float*)>
-void BM_MultiplyMatrix(benchmark::State& state)
+template <void (*multiply)(const float*, const float*, float*)> void BM_MultiplyMatrix(benchmark::State& state)
 {
     const Mat4 a = someMatrix(1);
     Mat4 product = someMatrix(2);
@@ -95,8 +93,7 @@ void BM_Inverse(benchmark::State& state)
 }
 BENCHMARK(BM_Inverse);
 
-template <void (*transpose)(const float*, float*)>
-void BM_Transpose(benchmark::State& state)
+template <void (*transpose)(const float*, float*)> void BM_Transpose(benchmark::State& state)
 {
     Mat4 m = someMatrix(5);
     for (auto _ : state) {
@@ -117,6 +114,6 @@ void BM_RectFromString(benchmark::State& state)
 }
 BENCHMARK(BM_RectFromString);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

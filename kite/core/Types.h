@@ -1,9 +1,9 @@
 #pragma once
 
+#include "kite/core/math/Vec3.h"
+
 #include <cstdint>
 #include <string>
-
-#include "kite/core/math/Vec3.h"
 
 namespace kite {
 
@@ -17,7 +17,12 @@ struct Color3B {
     uint8_t b = 0;
 
     constexpr Color3B() = default;
-    constexpr Color3B(uint8_t r, uint8_t g, uint8_t b) : r(r), g(g), b(b) {}
+    constexpr Color3B(uint8_t r, uint8_t g, uint8_t b)
+        : r(r)
+        , g(g)
+        , b(b)
+    {
+    }
     // Drops the alpha.
     explicit Color3B(const Color4B& color);
 
@@ -43,14 +48,17 @@ struct Color4B {
     uint8_t a = 0;
 
     constexpr Color4B() = default;
-    constexpr Color4B(uint8_t r, uint8_t g, uint8_t b, uint8_t a) : r(r), g(g), b(b), a(a) {}
+    constexpr Color4B(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+        : r(r)
+        , g(g)
+        , b(b)
+        , a(a)
+    {
+    }
     // Each component times 255, truncated (0.999 gives 254); components are clamped to 0..1 first.
     explicit Color4B(const Color4F& color);
 
-    bool operator==(const Color4B& other) const
-    {
-        return r == other.r && g == other.g && b == other.b && a == other.a;
-    }
+    bool operator==(const Color4B& other) const { return r == other.r && g == other.g && b == other.b && a == other.a; }
     bool operator!=(const Color4B& other) const { return !(*this == other); }
 
     static const Color4B WHITE;
@@ -72,12 +80,15 @@ struct Color4F {
     float a = 0.0f;
 
     constexpr Color4F() = default;
-    constexpr Color4F(float r, float g, float b, float a) : r(r), g(g), b(b), a(a) {}
-
-    bool operator==(const Color4F& other) const
+    constexpr Color4F(float r, float g, float b, float a)
+        : r(r)
+        , g(g)
+        , b(b)
+        , a(a)
     {
-        return r == other.r && g == other.g && b == other.b && a == other.a;
     }
+
+    bool operator==(const Color4F& other) const { return r == other.r && g == other.g && b == other.b && a == other.a; }
     bool operator!=(const Color4F& other) const { return !(*this == other); }
 
     static const Color4F WHITE;
@@ -135,4 +146,4 @@ struct TexturedQuad {
 static_assert(sizeof(QuadVertex) == 24, "the GL vertex layout needs 24-byte vertices");
 static_assert(sizeof(TexturedQuad) == 96, "quads are copied into GL buffers as four packed vertices");
 
-}  // namespace kite
+} // namespace kite

@@ -39,5 +39,5 @@ double atof(const char* text)
     return std::atof(copy);
 }
 
-}  // namespace utils
-}  // namespace kite
+} // namespace utils
+} // namespace kite

@@ -12,5 +12,5 @@ namespace utils {
 // 7 digits after the point (more digits only add float noise); null text gives 0.
 double atof(const char* text);
 
-}  // namespace utils
-}  // namespace kite
+} // namespace utils
+} // namespace kite

@@ -5,7 +5,7 @@
 
 namespace kite {
 
-const AffineTransform AffineTransform::IDENTITY = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+const AffineTransform AffineTransform::IDENTITY = { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
 
 Vec2 PointApplyAffineTransform(const Vec2& point, const AffineTransform& t)
 {
@@ -37,7 +37,7 @@ Rect boundingBox(const Vec2 (&corners)[4])
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-}  // namespace
+} // namespace
 
 Rect RectApplyAffineTransform(const Rect& rect, const AffineTransform& t)
 {
@@ -63,20 +63,20 @@ Rect RectApplyTransform(const Rect& rect, const Mat4& m)
 
 AffineTransform AffineTransformTranslate(const AffineTransform& t, float x, float y)
 {
-    return {t.a, t.b, t.c, t.d, t.tx + t.a * x + t.c * y, t.ty + t.b * x + t.d * y};
+    return { t.a, t.b, t.c, t.d, t.tx + t.a * x + t.c * y, t.ty + t.b * x + t.d * y };
 }
 
 AffineTransform AffineTransformRotate(const AffineTransform& t, float angleRadians)
 {
     const float s = std::sin(angleRadians);
     const float k = std::cos(angleRadians);
-    return {t.a * k + t.c * s, t.b * k + t.d * s, t.c * k - t.a * s, t.d * k - t.b * s, t.tx, t.ty};
+    return { t.a * k + t.c * s, t.b * k + t.d * s, t.c * k - t.a * s, t.d * k - t.b * s, t.tx, t.ty };
 }
 
 AffineTransform AffineTransformConcat(const AffineTransform& s, const AffineTransform& t)
 {
-    return {s.a * t.a + s.b * t.c, s.a * t.b + s.b * t.d, s.c * t.a + s.d * t.c, s.c * t.b + s.d * t.d,
-        s.tx * t.a + s.ty * t.c + t.tx, s.tx * t.b + s.ty * t.d + t.ty};
+    return { s.a * t.a + s.b * t.c, s.a * t.b + s.b * t.d, s.c * t.a + s.d * t.c, s.c * t.b + s.d * t.d,
+        s.tx * t.a + s.ty * t.c + t.tx, s.tx * t.b + s.ty * t.d + t.ty };
 }
 
 Mat4 TransformConcat(const Mat4& a, const Mat4& b)
@@ -87,7 +87,7 @@ Mat4 TransformConcat(const Mat4& a, const Mat4& b)
 AffineTransform AffineTransformInvert(const AffineTransform& t)
 {
     const float q = 1.0f / (t.a * t.d - t.b * t.c);
-    return {t.d * q, -t.b * q, -t.c * q, t.a * q, q * (t.c * t.ty - t.d * t.tx), q * (t.b * t.tx - t.a * t.ty)};
+    return { t.d * q, -t.b * q, -t.c * q, t.a * q, q * (t.c * t.ty - t.d * t.tx), q * (t.b * t.tx - t.a * t.ty) };
 }
 
 void AffineTransformFromMat4(const Mat4& m, AffineTransform* destination)
@@ -100,4 +100,4 @@ void AffineTransformFromMat4(const Mat4& m, AffineTransform* destination)
     destination->ty = m.m[13];
 }
 
-}  // namespace kite
+} // namespace kite

@@ -45,4 +45,4 @@ AffineTransform AffineTransformInvert(const AffineTransform& t);
 // The 2D part of m: its x and y columns and translation.
 void AffineTransformFromMat4(const Mat4& m, AffineTransform* destination);
 
-}  // namespace kite
+} // namespace kite

@@ -80,4 +80,4 @@ Rect RectFromString(const std::string& text)
         static_cast<float>(utils::atof(size[0].c_str())), static_cast<float>(utils::atof(size[1].c_str())));
 }
 
-}  // namespace kite
+} // namespace kite

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "kite/core/math/Geometry.h"
 #include "kite/core/math/Vec2.h"
+
+#include <string>
+#include <vector>
 
 namespace kite {
 
@@ -19,4 +19,4 @@ Rect RectFromString(const std::string& text);
 // empties pieces.
 bool splitBraceForm(const std::string& text, std::vector<std::string>& pieces);
 
-}  // namespace kite
+} // namespace kite

@@ -1,8 +1,8 @@
 #include "kite/core/math/Geometry.h"
 
-#include <cmath>
-
 #include "kite/core/math/MathBase.h"
+
+#include <cmath>
 
 namespace kite {
 
@@ -30,4 +30,4 @@ bool Rect::intersectsRect(const Rect& other) const
         || other.getMaxY() < getMinY());
 }
 
-}  // namespace kite
+} // namespace kite

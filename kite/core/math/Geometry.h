@@ -10,7 +10,11 @@ struct Size {
     float height = 0.0f;
 
     constexpr Size() = default;
-    constexpr Size(float width, float height) : width(width), height(height) {}
+    constexpr Size(float width, float height)
+        : width(width)
+        , height(height)
+    {
+    }
     constexpr Size(const Size& other) = default;
     Size& operator=(const Size& other) = default;
 
@@ -39,8 +43,16 @@ struct Rect {
     Size size;
 
     constexpr Rect() = default;
-    constexpr Rect(float x, float y, float width, float height) : origin(x, y), size(width, height) {}
-    constexpr Rect(const Vec2& origin, const Size& size) : origin(origin), size(size) {}
+    constexpr Rect(float x, float y, float width, float height)
+        : origin(x, y)
+        , size(width, height)
+    {
+    }
+    constexpr Rect(const Vec2& origin, const Size& size)
+        : origin(origin)
+        , size(size)
+    {
+    }
     constexpr Rect(const Rect& other) = default;
     Rect& operator=(const Rect& other) = default;
 
@@ -68,4 +80,4 @@ struct Rect {
     static const Rect ZERO;
 };
 
-}  // namespace kite
+} // namespace kite

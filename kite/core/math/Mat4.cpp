@@ -1,10 +1,10 @@
 #include "kite/core/math/Mat4.h"
 
-#include <cmath>
-#include <cstring>
-
 #include "kite/core/math/MathBase.h"
 #include "kite/core/math/MathUtil.h"
+
+#include <cmath>
+#include <cstring>
 
 namespace kite {
 
@@ -173,7 +173,7 @@ struct Minors {
     float determinant() const { return a0 * b5 - a1 * b4 + a2 * b3 + a3 * b2 - a4 * b1 + a5 * b0; }
 };
 
-}  // namespace
+} // namespace
 
 float Mat4::determinant() const
 {
@@ -292,4 +292,4 @@ bool Mat4::operator==(const Mat4& other) const
     return true;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -10,7 +10,7 @@ namespace kite {
 // translation is m[12], m[13], m[14]. A new matrix is the identity.
 class Mat4 {
 public:
-    float m[16] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    float m[16] = { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f };
 
     constexpr Mat4() = default;
     Mat4(const Mat4& other) = default;
@@ -20,8 +20,8 @@ public:
 
     // A view matrix looking from eye to target, up giving the upward direction.
     static void createLookAt(const Vec3& eye, const Vec3& target, const Vec3& up, Mat4* destination);
-    static void createLookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ,
-        float upX, float upY, float upZ, Mat4* destination);
+    static void createLookAt(float eyeX, float eyeY, float eyeZ, float targetX, float targetY, float targetZ, float upX,
+        float upY, float upZ, Mat4* destination);
     // Leaves destination untouched when the half field of view is a multiple of a right angle
     // (0 or 180 degrees), where there is no perspective to make.
     static void createPerspective(
@@ -62,4 +62,4 @@ public:
     static const Mat4 IDENTITY;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -8,4 +8,4 @@ constexpr float MATH_EPSILON = 1.1920929e-7f;
 // Below this a length, scale or determinant counts as zero (normalisation, inversion, decomposition).
 constexpr float MATH_TOLERANCE = 2e-37f;
 
-}  // namespace kite
+} // namespace kite

@@ -28,11 +28,12 @@ void MathUtil::multiplyMatrix(const float* a, const float* b, float* dst)
     const __m128 a3 = _mm_loadu_ps(a + 12);
     __m128 columns[4];
     for (int c = 0; c < 4; ++c) {
-        const float* bColumn = b + 4 * c;
-        __m128 sum = _mm_mul_ps(a0, _mm_set1_ps(bColumn[0]));
-        sum = _mm_add_ps(sum, _mm_mul_ps(a1, _mm_set1_ps(bColumn[1])));
-        sum = _mm_add_ps(sum, _mm_mul_ps(a2, _mm_set1_ps(bColumn[2])));
-        columns[c] = _mm_add_ps(sum, _mm_mul_ps(a3, _mm_set1_ps(bColumn[3])));
+        // One load per column, broadcast by shuffles: a freshly stored matrix forwards whole.
+        const __m128 bColumn = _mm_loadu_ps(b + 4 * c);
+        __m128 sum = _mm_mul_ps(a0, _mm_shuffle_ps(bColumn, bColumn, _MM_SHUFFLE(0, 0, 0, 0)));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a1, _mm_shuffle_ps(bColumn, bColumn, _MM_SHUFFLE(1, 1, 1, 1))));
+        sum = _mm_add_ps(sum, _mm_mul_ps(a2, _mm_shuffle_ps(bColumn, bColumn, _MM_SHUFFLE(2, 2, 2, 2))));
+        columns[c] = _mm_add_ps(sum, _mm_mul_ps(a3, _mm_shuffle_ps(bColumn, bColumn, _MM_SHUFFLE(3, 3, 3, 3))));
     }
     for (int c = 0; c < 4; ++c)
         _mm_storeu_ps(dst + 4 * c, columns[c]);
@@ -123,4 +124,4 @@ void MathUtil::crossVec3(const float* p, const float* q, float* dst)
 
 #endif
 
-}  // namespace kite
+} // namespace kite

@@ -31,4 +31,4 @@ struct MathUtilPlain {
     static void crossVec3(const float* p, const float* q, float* dst);
 };
 
-}  // namespace kite
+} // namespace kite

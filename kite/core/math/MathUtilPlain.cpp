@@ -1,6 +1,6 @@
-#include <cstring>
-
 #include "kite/core/math/MathUtil.h"
+
+#include <cstring>
 
 namespace kite {
 
@@ -17,8 +17,8 @@ void MathUtilPlain::multiplyMatrix(const float* a, const float* b, float* dst)
     for (int column = 0; column < 4; ++column) {
         const float* bColumn = b + 4 * column;
         for (int row = 0; row < 4; ++row) {
-            product[4 * column + row] = a[row] * bColumn[0] + a[4 + row] * bColumn[1] + a[8 + row] * bColumn[2]
-                + a[12 + row] * bColumn[3];
+            product[4 * column + row]
+                = a[row] * bColumn[0] + a[4 + row] * bColumn[1] + a[8 + row] * bColumn[2] + a[12 + row] * bColumn[3];
         }
     }
     std::memcpy(dst, product, sizeof(product));
@@ -60,4 +60,4 @@ void MathUtilPlain::crossVec3(const float* p, const float* q, float* dst)
     dst[2] = z;
 }
 
-}  // namespace kite
+} // namespace kite

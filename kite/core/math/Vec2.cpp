@@ -1,8 +1,8 @@
 #include "kite/core/math/Vec2.h"
 
-#include <cmath>
-
 #include "kite/core/math/MathBase.h"
+
+#include <cmath>
 
 namespace kite {
 
@@ -48,4 +48,4 @@ bool Vec2::equals(const Vec2& other) const
     return std::fabs(x - other.x) < MATH_EPSILON && std::fabs(y - other.y) < MATH_EPSILON;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -8,7 +8,11 @@ struct Vec2 {
     float y = 0.0f;
 
     constexpr Vec2() = default;
-    constexpr Vec2(float x, float y) : x(x), y(y) {}
+    constexpr Vec2(float x, float y)
+        : x(x)
+        , y(y)
+    {
+    }
 
     void set(float newX, float newY)
     {
@@ -47,4 +51,4 @@ struct Vec2 {
     static const Vec2 ZERO;
 };
 
-}  // namespace kite
+} // namespace kite

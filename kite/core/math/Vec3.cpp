@@ -1,9 +1,9 @@
 #include "kite/core/math/Vec3.h"
 
-#include <cmath>
-
 #include "kite/core/math/MathBase.h"
 #include "kite/core/math/MathUtil.h"
+
+#include <cmath>
 
 namespace kite {
 
@@ -64,4 +64,4 @@ Vec3 Vec3::getNormalized() const
     return copy;
 }
 
-}  // namespace kite
+} // namespace kite

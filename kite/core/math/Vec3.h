@@ -9,7 +9,12 @@ struct Vec3 {
     float z = 0.0f;
 
     constexpr Vec3() = default;
-    constexpr Vec3(float x, float y, float z) : x(x), y(y), z(z) {}
+    constexpr Vec3(float x, float y, float z)
+        : x(x)
+        , y(y)
+        , z(z)
+    {
+    }
     constexpr Vec3(const Vec3& other) = default;
     Vec3& operator=(const Vec3& other) = default;
 
@@ -41,4 +46,4 @@ struct Vec3 {
     bool operator!=(const Vec3& other) const { return !(*this == other); }
 };
 
-}  // namespace kite
+} // namespace kite

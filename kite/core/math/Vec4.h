@@ -10,7 +10,13 @@ struct Vec4 {
     float w = 0.0f;
 
     constexpr Vec4() = default;
-    constexpr Vec4(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
+    constexpr Vec4(float x, float y, float z, float w)
+        : x(x)
+        , y(y)
+        , z(z)
+        , w(w)
+    {
+    }
 
     void set(float newX, float newY, float newZ, float newW)
     {
@@ -20,11 +26,8 @@ struct Vec4 {
         w = newW;
     }
 
-    bool operator==(const Vec4& other) const
-    {
-        return x == other.x && y == other.y && z == other.z && w == other.w;
-    }
+    bool operator==(const Vec4& other) const { return x == other.x && y == other.y && z == other.z && w == other.w; }
     bool operator!=(const Vec4& other) const { return !(*this == other); }
 };
 
-}  // namespace kite
+} // namespace kite

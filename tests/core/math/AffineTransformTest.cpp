@@ -1,18 +1,17 @@
-#include <gtest/gtest.h>
+#include "kite/core/math/AffineTransform.h"
 
 #include <cmath>
-
-#include "kite/core/math/AffineTransform.h"
+#include <gtest/gtest.h>
 
 namespace kite {
 namespace {
 
-const AffineTransform kMove10 = {1.0f, 0.0f, 0.0f, 1.0f, 10.0f, 0.0f};
-const AffineTransform kDouble = {2.0f, 0.0f, 0.0f, 2.0f, 0.0f, 0.0f};
+const AffineTransform kMove10 = { 1.0f, 0.0f, 0.0f, 1.0f, 10.0f, 0.0f };
+const AffineTransform kDouble = { 2.0f, 0.0f, 0.0f, 2.0f, 0.0f, 0.0f };
 
 TEST(AffineTransformTest, PointApplyMapsThroughTheLinearPartThenTranslation)
 {
-    const AffineTransform t = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f};
+    const AffineTransform t = { 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f };
     EXPECT_EQ(PointApplyAffineTransform(Vec2(1.0f, 1.0f), t), Vec2(1.0f + 3.0f + 5.0f, 2.0f + 4.0f + 6.0f));
     EXPECT_EQ(PointApplyAffineTransform(Vec2(3.0f, -2.0f), AffineTransform::IDENTITY), Vec2(3.0f, -2.0f));
 }
@@ -20,7 +19,7 @@ TEST(AffineTransformTest, PointApplyMapsThroughTheLinearPartThenTranslation)
 TEST(AffineTransformTest, PointApplyEvaluatesInDoublePrecision)
 {
     // In float, 1e8 + 1 - 1e8 loses the 1; in double the sum is exact before the final rounding.
-    const AffineTransform t = {1.0f, 0.0f, 1.0f, 1.0f, -1e8f, 0.0f};
+    const AffineTransform t = { 1.0f, 0.0f, 1.0f, 1.0f, -1e8f, 0.0f };
     EXPECT_EQ(PointApplyAffineTransform(Vec2(1e8f, 1.0f), t).x, 1.0f);
 }
 
@@ -33,7 +32,7 @@ TEST(AffineTransformTest, ConcatAppliesTheFirstTransformFirst)
 TEST(AffineTransformTest, TranslateAndRotateWorkInLocalCoordinates)
 {
     const AffineTransform moved = AffineTransformTranslate(kDouble, 3.0f, 4.0f);
-    EXPECT_EQ(moved, (AffineTransform{2.0f, 0.0f, 0.0f, 2.0f, 6.0f, 8.0f}));
+    EXPECT_EQ(moved, (AffineTransform { 2.0f, 0.0f, 0.0f, 2.0f, 6.0f, 8.0f }));
 
     // A quarter turn of t turns the local axes: (1, 0) lands where t put (0, 1).
     const AffineTransform turned = AffineTransformRotate(kMove10, static_cast<float>(M_PI_2));
@@ -52,7 +51,7 @@ TEST(AffineTransformTest, InvertUndoesTheTransform)
     EXPECT_NEAR(back.y, 9.0f, 1e-5f);
 
     // A singular transform gives non-finite values, not a crash.
-    const AffineTransform flat = AffineTransformInvert(AffineTransform{1.0f, 2.0f, 2.0f, 4.0f, 0.0f, 0.0f});
+    const AffineTransform flat = AffineTransformInvert(AffineTransform { 1.0f, 2.0f, 2.0f, 4.0f, 0.0f, 0.0f });
     EXPECT_FALSE(std::isfinite(flat.a));
 }
 
@@ -61,13 +60,13 @@ TEST(AffineTransformTest, RectApplyGivesTheBoundingBoxOfTheCorners)
     const Rect rect(0.0f, 0.0f, 4.0f, 2.0f);
     EXPECT_EQ(RectApplyAffineTransform(rect, kMove10), Rect(10.0f, 0.0f, 4.0f, 2.0f));
 
-    const AffineTransform quarterTurn = {0.0f, 1.0f, -1.0f, 0.0f, 0.0f, 0.0f};
+    const AffineTransform quarterTurn = { 0.0f, 1.0f, -1.0f, 0.0f, 0.0f, 0.0f };
     EXPECT_EQ(RectApplyAffineTransform(rect, quarterTurn), Rect(-2.0f, 0.0f, 2.0f, 4.0f));
-    const AffineTransform mirror = {-1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+    const AffineTransform mirror = { -1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
     EXPECT_EQ(RectApplyAffineTransform(rect, mirror), Rect(-4.0f, 0.0f, 4.0f, 2.0f));
 
     Mat4 turn;
-    Mat4::createRotationY(static_cast<float>(M_PI), &turn);  // mirrors x in the plane
+    Mat4::createRotationY(static_cast<float>(M_PI), &turn); // mirrors x in the plane
     const Rect viaMatrix = RectApplyTransform(rect, turn);
     EXPECT_NEAR(viaMatrix.origin.x, -4.0f, 1e-5f);
     EXPECT_NEAR(viaMatrix.size.width, 4.0f, 1e-5f);
@@ -84,7 +83,7 @@ TEST(AffineTransformTest, MatrixFormsAgreeWithTheAffineOnes)
     m.m[5] = 3.0f;
     AffineTransform t;
     AffineTransformFromMat4(m, &t);
-    EXPECT_EQ(t, (AffineTransform{2.0f, 0.5f, -1.0f, 3.0f, 7.0f, 8.0f}));
+    EXPECT_EQ(t, (AffineTransform { 2.0f, 0.5f, -1.0f, 3.0f, 7.0f, 8.0f }));
     const Vec2 point(1.5f, -2.0f);
     EXPECT_EQ(PointApplyTransform(point, m), PointApplyAffineTransform(point, t));
 
@@ -93,5 +92,5 @@ TEST(AffineTransformTest, MatrixFormsAgreeWithTheAffineOnes)
     EXPECT_EQ(TransformConcat(m, other), m * other);
 }
 
-}  // namespace
-}  // namespace kite
+} // namespace
+} // namespace kite

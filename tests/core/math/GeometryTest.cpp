@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "kite/core/math/Geometry.h"
+
+#include <gtest/gtest.h>
 
 namespace kite {
 namespace {
@@ -29,24 +29,24 @@ TEST(RectTest, EqualsComparesOriginAndSizeWithinEpsilon)
 TEST(RectTest, ContainsPointIncludesEveryEdge)
 {
     const Rect rect(0.0f, 0.0f, 10.0f, 10.0f);
-    for (const Vec2& inside : {Vec2(10.0f, 10.0f), Vec2(0.0f, 5.0f), Vec2(0.0f, 0.0f), Vec2(5.0f, 10.0f)})
+    for (const Vec2& inside : { Vec2(10.0f, 10.0f), Vec2(0.0f, 5.0f), Vec2(0.0f, 0.0f), Vec2(5.0f, 10.0f) })
         EXPECT_TRUE(rect.containsPoint(inside)) << inside.x << ", " << inside.y;
-    for (const Vec2& outside : {Vec2(10.001f, 5.0f), Vec2(-0.001f, 5.0f), Vec2(5.0f, 10.001f), Vec2(5.0f, -0.001f)})
+    for (const Vec2& outside : { Vec2(10.001f, 5.0f), Vec2(-0.001f, 5.0f), Vec2(5.0f, 10.001f), Vec2(5.0f, -0.001f) })
         EXPECT_FALSE(rect.containsPoint(outside)) << outside.x << ", " << outside.y;
 }
 
 TEST(RectTest, IntersectsUnlessStrictlyBeside)
 {
     const Rect rect(0.0f, 0.0f, 10.0f, 10.0f);
-    EXPECT_TRUE(rect.intersectsRect(Rect(10.0f, 0.0f, 5.0f, 5.0f)));    // shared edge
-    EXPECT_TRUE(rect.intersectsRect(Rect(10.0f, 10.0f, 5.0f, 5.0f)));   // shared corner
-    EXPECT_TRUE(rect.intersectsRect(Rect(2.0f, 2.0f, 1.0f, 1.0f)));     // inside
-    EXPECT_TRUE(rect.intersectsRect(Rect(-5.0f, 5.0f, 20.0f, 0.0f)));   // zero height across it
-    EXPECT_FALSE(rect.intersectsRect(Rect(10.5f, 0.0f, 5.0f, 5.0f)));   // right
-    EXPECT_FALSE(rect.intersectsRect(Rect(-6.0f, 0.0f, 5.0f, 5.0f)));   // left
-    EXPECT_FALSE(rect.intersectsRect(Rect(0.0f, 10.5f, 5.0f, 5.0f)));   // above
-    EXPECT_FALSE(rect.intersectsRect(Rect(0.0f, -6.0f, 5.0f, 5.0f)));   // below
-    EXPECT_FALSE(Rect(10.5f, 0.0f, 5.0f, 5.0f).intersectsRect(rect));   // symmetric
+    EXPECT_TRUE(rect.intersectsRect(Rect(10.0f, 0.0f, 5.0f, 5.0f))); // shared edge
+    EXPECT_TRUE(rect.intersectsRect(Rect(10.0f, 10.0f, 5.0f, 5.0f))); // shared corner
+    EXPECT_TRUE(rect.intersectsRect(Rect(2.0f, 2.0f, 1.0f, 1.0f))); // inside
+    EXPECT_TRUE(rect.intersectsRect(Rect(-5.0f, 5.0f, 20.0f, 0.0f))); // zero height across it
+    EXPECT_FALSE(rect.intersectsRect(Rect(10.5f, 0.0f, 5.0f, 5.0f))); // right
+    EXPECT_FALSE(rect.intersectsRect(Rect(-6.0f, 0.0f, 5.0f, 5.0f))); // left
+    EXPECT_FALSE(rect.intersectsRect(Rect(0.0f, 10.5f, 5.0f, 5.0f))); // above
+    EXPECT_FALSE(rect.intersectsRect(Rect(0.0f, -6.0f, 5.0f, 5.0f))); // below
+    EXPECT_FALSE(Rect(10.5f, 0.0f, 5.0f, 5.0f).intersectsRect(rect)); // symmetric
 }
 
 TEST(RectTest, ExtentsAndSetRect)
@@ -59,5 +59,5 @@ TEST(RectTest, ExtentsAndSetRect)
     EXPECT_EQ(rect.getMaxY(), 6.0f);
 }
 
-}  // namespace
-}  // namespace kite
+} // namespace
+} // namespace kite

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "kite/core/math/Mat4.h"
 
 #include <cmath>
-
-#include "kite/core/math/Mat4.h"
+#include <gtest/gtest.h>
 
 namespace kite {
 namespace {
@@ -58,12 +57,12 @@ TEST(Mat4Test, MultiplyAppliesTheRightHandMatrixFirst)
 
     Vec3 point;
     (move * grow).transformVector(1.0f, 0.0f, 0.0f, 1.0f, &point);
-    EXPECT_EQ(point, Vec3(7.0f, 0.0f, 0.0f));  // scaled, then moved
+    EXPECT_EQ(point, Vec3(7.0f, 0.0f, 0.0f)); // scaled, then moved
 
     Mat4 inPlace = grow;
-    inPlace.multiply(move);  // this = this x other
+    inPlace.multiply(move); // this = this x other
     inPlace.transformVector(1.0f, 0.0f, 0.0f, 1.0f, &point);
-    EXPECT_EQ(point, Vec3(12.0f, 0.0f, 0.0f));  // moved, then scaled
+    EXPECT_EQ(point, Vec3(12.0f, 0.0f, 0.0f)); // moved, then scaled
 
     // translate() is this x T: the move is scaled too.
     Mat4 scaled = grow;
@@ -132,7 +131,7 @@ TEST(Mat4Test, InverseUndoesTheMatrix)
     Mat4 spin;
     Mat4::createRotationY(-1.3f, &spin);
     Mat4 m = translation(3.0f, -4.0f, 5.0f) * rotation * spin * diagonal(2.0f, 0.5f, 3.0f);
-    m.m[3] = 0.25f;  // a projective row too
+    m.m[3] = 0.25f; // a projective row too
     ASSERT_GT(std::fabs(m.determinant()), 0.1f);
 
     const Mat4 inverse = m.getInversed();
@@ -153,7 +152,7 @@ TEST(Mat4Test, DeterminantOfScalesAndMirrors)
 
 TEST(Mat4Test, PerspectiveSkipsRightAngleMultiplesOfTheHalfFieldOfView)
 {
-    for (float degrees : {0.0f, 180.0f, -180.0f, 360.0f}) {
+    for (float degrees : { 0.0f, 180.0f, -180.0f, 360.0f }) {
         Mat4 destination = filledWith(42.0f);
         Mat4::createPerspective(degrees, 1.5f, 1.0f, 100.0f, &destination);
         EXPECT_EQ(destination, filledWith(42.0f)) << degrees;
@@ -167,7 +166,7 @@ TEST(Mat4Test, PerspectiveSkipsRightAngleMultiplesOfTheHalfFieldOfView)
     EXPECT_FLOAT_EQ(projection.m[10], -102.0f / 100.0f);
     EXPECT_EQ(projection.m[11], -1.0f);
     EXPECT_FLOAT_EQ(projection.m[14], -2.0f * 101.0f / 100.0f);
-    for (int i : {1, 2, 3, 4, 6, 7, 8, 9, 12, 13, 15})
+    for (int i : { 1, 2, 3, 4, 6, 7, 8, 9, 12, 13, 15 })
         EXPECT_EQ(projection.m[i], 0.0f) << "element " << i;
 }
 
@@ -179,12 +178,12 @@ TEST(Mat4Test, OrthographicMapsTheBoxToClipSpace)
     m.transformVector(&corner);
     EXPECT_FLOAT_EQ(corner.x, 1.0f);
     EXPECT_FLOAT_EQ(corner.y, 1.0f);
-    EXPECT_FLOAT_EQ(corner.z, -1.0f);  // the far plane
+    EXPECT_FLOAT_EQ(corner.z, -1.0f); // the far plane
     EXPECT_EQ(corner.w, 1.0f);
     Vec4 origin(0.0f, 0.0f, -1024.0f, 1.0f);
     m.transformVector(&origin);
     EXPECT_EQ(origin, Vec4(-1.0f, -1.0f, 1.0f, 1.0f));
-    for (int i : {1, 2, 3, 4, 6, 7, 8, 9, 11})
+    for (int i : { 1, 2, 3, 4, 6, 7, 8, 9, 11 })
         EXPECT_EQ(m.m[i], 0.0f) << "element " << i;
 }
 
@@ -211,14 +210,14 @@ TEST(Mat4Test, RotationsTurnAxesCounterClockwise)
     Mat4 m = filledWith(42.0f);
     Mat4::createRotationX(static_cast<float>(M_PI_2), &m);
     Vec3 turned;
-    m.transformVector(0.0f, 1.0f, 0.0f, 0.0f, &turned);  // y turns to z
+    m.transformVector(0.0f, 1.0f, 0.0f, 0.0f, &turned); // y turns to z
     EXPECT_NEAR(turned.y, 0.0f, 1e-6f);
     EXPECT_NEAR(turned.z, 1.0f, 1e-6f);
     EXPECT_EQ(m.m[15], 1.0f);
 
     m = filledWith(42.0f);
     Mat4::createRotationY(static_cast<float>(M_PI_2), &m);
-    m.transformVector(0.0f, 0.0f, 1.0f, 0.0f, &turned);  // z turns to x
+    m.transformVector(0.0f, 0.0f, 1.0f, 0.0f, &turned); // z turns to x
     EXPECT_NEAR(turned.x, 1.0f, 1e-6f);
     EXPECT_NEAR(turned.z, 0.0f, 1e-6f);
     EXPECT_EQ(m.m[5], 1.0f);
@@ -256,9 +255,9 @@ TEST(Mat4Test, DecomposeHalfTurnsTakeTheLargestDiagonalBranch)
         Quaternion expected;
     };
     const Case cases[] = {
-        {diagonal(1.0f, -1.0f, -1.0f), Quaternion(1.0f, 0.0f, 0.0f, 0.0f)},
-        {diagonal(-1.0f, 1.0f, -1.0f), Quaternion(0.0f, 1.0f, 0.0f, 0.0f)},
-        {diagonal(-1.0f, -1.0f, 1.0f), Quaternion(0.0f, 0.0f, 1.0f, 0.0f)},
+        { diagonal(1.0f, -1.0f, -1.0f), Quaternion(1.0f, 0.0f, 0.0f, 0.0f) },
+        { diagonal(-1.0f, 1.0f, -1.0f), Quaternion(0.0f, 1.0f, 0.0f, 0.0f) },
+        { diagonal(-1.0f, -1.0f, 1.0f), Quaternion(0.0f, 0.0f, 1.0f, 0.0f) },
     };
     for (const Case& c : cases) {
         Quaternion q;
@@ -284,9 +283,9 @@ TEST(Mat4Test, DecomposeFailsOnAZeroColumnOnlyWhenRotationIsAsked)
     Vec3 scale(9.0f, 9.0f, 9.0f), moved;
     Quaternion rotation(7.0f, 7.0f, 7.0f, 7.0f);
     EXPECT_FALSE(flat.decompose(&scale, &rotation, &moved));
-    EXPECT_EQ(scale, Vec3(2.0f, 0.0f, 1.0f));  // written before the failure
+    EXPECT_EQ(scale, Vec3(2.0f, 0.0f, 1.0f)); // written before the failure
     EXPECT_EQ(moved, Vec3(4.0f, 5.0f, 6.0f));
-    EXPECT_EQ(rotation.x, 7.0f);  // left alone
+    EXPECT_EQ(rotation.x, 7.0f); // left alone
     EXPECT_FALSE(flat.getRotation(&rotation));
 
     EXPECT_TRUE(flat.decompose(&scale, nullptr, &moved));
@@ -294,5 +293,5 @@ TEST(Mat4Test, DecomposeFailsOnAZeroColumnOnlyWhenRotationIsAsked)
     EXPECT_EQ(moved, Vec3());
 }
 
-}  // namespace
-}  // namespace kite
+} // namespace
+} // namespace kite

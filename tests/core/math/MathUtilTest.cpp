@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "kite/core/math/MathUtil.h"
 
 #include <cstring>
+#include <gtest/gtest.h>
 #include <random>
-
-#include "kite/core/math/MathUtil.h"
 
 namespace kite {
 namespace {
@@ -27,8 +26,8 @@ protected:
     static constexpr int ROUNDS = 200;
 
 private:
-    std::mt19937 _random{20240611};
-    std::uniform_real_distribution<float> _distribution{-100.0f, 100.0f};
+    std::mt19937 _random { 20240611 };
+    std::uniform_real_distribution<float> _distribution { -100.0f, 100.0f };
 };
 
 TEST_F(MathUtilTest, MatrixProductMatchesReferenceIncludingAliasedDestinations)
@@ -68,8 +67,8 @@ TEST_F(MathUtilTest, ProductFollowsColumnMajorDefinition)
     MathUtil::multiplyMatrix(a, b, product);
     for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 4; ++r) {
-            const float expected = a[r] * b[4 * c] + a[4 + r] * b[4 * c + 1] + a[8 + r] * b[4 * c + 2]
-                + a[12 + r] * b[4 * c + 3];
+            const float expected
+                = a[r] * b[4 * c] + a[4 + r] * b[4 * c + 1] + a[8 + r] * b[4 * c + 2] + a[12 + r] * b[4 * c + 3];
             EXPECT_EQ(product[4 * c + r], expected) << "row " << r << " column " << c;
         }
     }
@@ -105,7 +104,7 @@ TEST_F(MathUtilTest, TransformsMatchReferenceAndWriteOnlyTheirOutput)
         fill(v, 4);
 
         // The three-float form leaves the fourth float alone.
-        float expected3[4] = {0, 0, 0, 77.0f}, actual3[4] = {0, 0, 0, 77.0f};
+        float expected3[4] = { 0, 0, 0, 77.0f }, actual3[4] = { 0, 0, 0, 77.0f };
         MathUtilPlain::transformVec4(m, v[0], v[1], v[2], v[3], expected3);
         MathUtil::transformVec4(m, v[0], v[1], v[2], v[3], actual3);
         expectSame(actual3, expected3, 4);
@@ -117,7 +116,7 @@ TEST_F(MathUtilTest, TransformsMatchReferenceAndWriteOnlyTheirOutput)
         expectSame(actual4, expected4, 4);
         expectSame(actual4, expected3, 3);
 
-        MathUtil::transformVec4(m, v, v);  // in place
+        MathUtil::transformVec4(m, v, v); // in place
         expectSame(v, expected4, 4);
         if (HasFailure())
             return;
@@ -127,7 +126,7 @@ TEST_F(MathUtilTest, TransformsMatchReferenceAndWriteOnlyTheirOutput)
 TEST_F(MathUtilTest, CrossProductMatchesReferenceWithAliasing)
 {
     for (int round = 0; round < ROUNDS; ++round) {
-        float p[4], q[4], expected[4], actual[4] = {0, 0, 0, 77.0f};
+        float p[4], q[4], expected[4], actual[4] = { 0, 0, 0, 77.0f };
         fill(p, 3);
         fill(q, 3);
         p[3] = q[3] = 55.0f;
@@ -147,5 +146,5 @@ TEST_F(MathUtilTest, CrossProductMatchesReferenceWithAliasing)
     }
 }
 
-}  // namespace
-}  // namespace kite
+} // namespace
+} // namespace kite

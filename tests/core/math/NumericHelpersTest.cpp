@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "kite/core/Utils.h"
 
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <utility>
-
-#include "kite/core/Utils.h"
 
 namespace kite {
 namespace {
@@ -16,13 +15,13 @@ TEST(UtilsAtofTest, KeepsSevenDigitsAfterThePoint)
         double expected;
     };
     const Case cases[] = {
-        {"0.123456789", 0.1234567},
-        {"12", 12.0},
-        {"1.5e3", 1500.0},
-        {"  -2.25", -2.25},
-        {"1.2345678e3", 1.2345678},  // the exponent lies past the cut
-        {"abc", 0.0},
-        {"", 0.0},
+        { "0.123456789", 0.1234567 },
+        { "12", 12.0 },
+        { "1.5e3", 1500.0 },
+        { "  -2.25", -2.25 },
+        { "1.2345678e3", 1.2345678 }, // the exponent lies past the cut
+        { "abc", 0.0 },
+        { "", 0.0 },
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(utils::atof(c.text), c.expected) << c.text;
@@ -39,24 +38,24 @@ TEST(UtilsAtofTest, ReadsOnlyTheFirst256Characters)
     const std::string pointAt247 = std::string(247, '0') + "." + std::string(20, '9');
     EXPECT_DOUBLE_EQ(utils::atof(pointAt247.c_str()), 0.9999999);
     const std::string pointAt248 = std::string(248, '0') + "." + std::string(20, '9');
-    EXPECT_DOUBLE_EQ(utils::atof(pointAt248.c_str()), 0.9999999);  // the 256-character limit cuts there
+    EXPECT_DOUBLE_EQ(utils::atof(pointAt248.c_str()), 0.9999999); // the 256-character limit cuts there
     const std::string pointAt250 = std::string(250, '0') + ".123456789";
     EXPECT_DOUBLE_EQ(utils::atof(pointAt250.c_str()), 0.12345);
 }
 
 TEST(NextPowerOfTwoTest, SmallestPowerNotBelow)
 {
-    const std::pair<int, int> cases[] = {
-        {1, 1}, {2, 2}, {3, 4}, {64, 64}, {65, 128}, {1000, 1024}, {(1 << 30) - 1, 1 << 30}, {1 << 30, 1 << 30}, {0, 0}};
+    const std::pair<int, int> cases[] = { { 1, 1 }, { 2, 2 }, { 3, 4 }, { 64, 64 }, { 65, 128 }, { 1000, 1024 },
+        { (1 << 30) - 1, 1 << 30 }, { 1 << 30, 1 << 30 }, { 0, 0 } };
     for (const auto& [x, expected] : cases)
         EXPECT_EQ(nextPowerOfTwo(x), expected) << x;
 }
 
 TEST(NextPowerOfTwoTest, OutOfRangeGivesZeroWithoutOverflow)
 {
-    for (int x : {-1, -1000, std::numeric_limits<int>::min(), (1 << 30) + 1, std::numeric_limits<int>::max()})
+    for (int x : { -1, -1000, std::numeric_limits<int>::min(), (1 << 30) + 1, std::numeric_limits<int>::max() })
         EXPECT_EQ(nextPowerOfTwo(x), 0) << x;
 }
 
-}  // namespace
-}  // namespace kite
+} // namespace
+} // namespace kite

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "kite/core/math/Vec2.h"
 #include "kite/core/math/Vec3.h"
+
+#include <gtest/gtest.h>
 
 namespace kite {
 namespace {
@@ -13,11 +13,8 @@ TEST(Vec2Test, EqualsAllowsDifferencesBelowFloatEpsilonOnly)
         bool equal;
     };
     const Case cases[] = {
-        {Vec2(1e-7f, 0.0f), true},
-        {Vec2(0.0f, -1e-7f), true},
-        {Vec2(2e-7f, 0.0f), false},
-        {Vec2(0.0f, 2e-7f), false},
-        {Vec2(1.1920929e-7f, 0.0f), false},  // the bound itself is outside
+        { Vec2(1e-7f, 0.0f), true }, { Vec2(0.0f, -1e-7f), true }, { Vec2(2e-7f, 0.0f), false },
+        { Vec2(0.0f, 2e-7f), false }, { Vec2(1.1920929e-7f, 0.0f), false }, // the bound itself is outside
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Vec2::ZERO.equals(c.other), c.equal) << c.other.x << ", " << c.other.y;
@@ -81,5 +78,5 @@ TEST(Vec3Test, NormalizeFollowsTheSameRulesAsVec2)
     EXPECT_EQ(zero, Vec3());
 }
 
-}  // namespace
-}  // namespace kite
+} // namespace
+} // namespace kite
