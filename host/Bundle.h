@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace host {
+
+// The application's read-only resource folder. It is the KITE_BUNDLE_PATH folder when that variable
+// is set, else the resources/ folder beside the executable, else resources/ in the working directory.
+class Bundle {
+public:
+    // The bundle of this process, located once per call from the environment.
+    static Bundle main();
+    explicit Bundle(std::string resourcePath);
+
+    // Absolute path of the resource folder, ending with "/".
+    const std::string& resourcePath() const { return _resourcePath; }
+
+    // Full path of the resource named file in the subfolder directory (relative to the resource
+    // folder; empty means the folder itself), or the empty text when no such file or folder exists.
+    std::string pathForResource(const std::string& file, const std::string& directory) const;
+
+private:
+    std::string _resourcePath;
+};
+
+// The application's private data folder ($XDG_DATA_HOME/kite/, else ~/.local/share/kite/), created
+// on demand; ends with "/". Settings and saved files live here.
+std::string writableDirectory();
+
+// The application's cache folder ($XDG_CACHE_HOME/kite/, else ~/.cache/kite/), not created; ends
+// with "/". Only the old settings file is looked for there.
+std::string cachesDirectory();
+
+// True when something (file or folder) exists at the path.
+bool pathExists(const std::string& path);
+
+// Replaces the file at path with the bytes so that a reader, a crash or a kill sees either the old
+// file or the whole new one: the bytes go to a temporary file in the same folder, are flushed to
+// the disk and the temporary file is renamed over the path. False (old file untouched) on failure.
+bool replaceFileAtomically(const std::string& path, const void* bytes, size_t size);
+
+}  // namespace host

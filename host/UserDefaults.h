@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/PropertyList.h"
+
+namespace host {
+
+// The device's persistent key-value store of booleans and integers: a property-list file whose
+// root dictionary holds one entry per key. Every change is written through at once with an atomic
+// replace, so a crash or a kill never loses a stored value nor leaves a half-written file.
+class UserDefaults {
+public:
+    // The process's store, the file "UserDefaults.plist" in the writable folder, loaded on first use.
+    static UserDefaults& standard();
+
+    // A store kept in the file at path; a missing or unreadable file starts it empty.
+    explicit UserDefaults(std::string path);
+
+    // The value stored under the key as a boolean (a number is true when not 0); nothing when the
+    // key holds no number.
+    std::optional<bool> boolForKey(const std::string& key) const;
+    // The value stored under the key as a 32-bit integer (true is 1; reals are truncated); nothing
+    // when the key holds no number.
+    std::optional<int32_t> integerForKey(const std::string& key) const;
+
+    // Store the value and write the file; false when the file could not be written (the value is
+    // still kept for this process).
+    bool setBool(const std::string& key, bool value);
+    bool setInteger(const std::string& key, int32_t value);
+
+    // Writes the file (the setters already have); false when that fails.
+    bool synchronize();
+
+    const std::string& path() const { return _path; }
+
+private:
+    const PlistObject* find(const std::string& key) const;
+    bool store(const std::string& key, PlistObject value);
+
+    std::string _path;
+    PlistObject _root = PlistObject::makeDictionary();
+};
+
+}  // namespace host

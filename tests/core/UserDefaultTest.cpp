@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "host/PropertyList.h"
+#include "host/UserDefaults.h"
+#include "kite/core/UserDefault.h"
+
+namespace kite {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test runs in its own process with fresh data and cache folders, set before the settings
+// store is first used.
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kite-userdefault-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        scratch = pattern;
+        setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (scratch / "cache").c_str(), 1);
+        fs::create_directories(scratch / "cache/kite");
+        legacyPath = (scratch / "cache/kite/UserDefault.xml").string();
+        storePath = (scratch / "data/kite/UserDefaults.plist").string();
+    }
+
+    void TearDown() override
+    {
+        UserDefault::destroyInstance();
+        fs::remove_all(scratch);
+    }
+
+    void writeLegacy(const std::string& keys)
+    {
+        std::ofstream(legacyPath) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>" << keys
+                                  << "</userDefaultRoot>\n";
+    }
+
+    std::string legacyText() const
+    {
+        std::ifstream in(legacyPath);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // What a later run of the program would find on disk.
+    host::UserDefaults onDisk() const { return host::UserDefaults(storePath); }
+
+    fs::path scratch;
+    std::string legacyPath;
+    std::string storePath;
+};
+
+TEST_F(UserDefaultTest, GivesTheDefaultUntilAValueIsStored)
+{
+    UserDefault* defaults = UserDefault::getInstance();
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_EQ(UserDefault::getXMLFilePath(), legacyPath);
+    EXPECT_FALSE(UserDefault::isXMLFileExist());
+
+    EXPECT_TRUE(defaults->getBoolForKey("isFirstTime", true));
+    EXPECT_EQ(defaults->getIntegerForKey("ChallengeLevel", 1), 1);
+    defaults->setBoolForKey("isFirstTime", false);
+    defaults->setIntegerForKey("ChallengeLevel", 4);
+    EXPECT_FALSE(defaults->getBoolForKey("isFirstTime", true));
+    EXPECT_EQ(defaults->getIntegerForKey("ChallengeLevel", 1), 4);
+    EXPECT_EQ(onDisk().integerForKey("ChallengeLevel"), 4) << "written through at once";
+
+    UserDefault::destroyInstance();
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("ChallengeLevel", 1), 4);
+    EXPECT_EQ(defaults->getIntegerForKey(nullptr, 9), 9);
+}
+
+TEST_F(UserDefaultTest, MovesLegacyKeysOneAtATimeAndDeletesTheEmptiedFile)
+{
+    writeLegacy("<isFirstTime>false</isFirstTime><ChallengeLevel>3</ChallengeLevel>");
+    UserDefault* defaults = UserDefault::getInstance();
+    ASSERT_TRUE(UserDefault::isXMLFileExist());
+
+    EXPECT_FALSE(defaults->getBoolForKey("isFirstTime", true));
+    EXPECT_EQ(onDisk().boolForKey("isFirstTime"), false);
+    EXPECT_EQ(legacyText().find("isFirstTime"), std::string::npos);
+    EXPECT_NE(legacyText().find("ChallengeLevel"), std::string::npos) << "only the key read has moved";
+
+    EXPECT_EQ(defaults->getIntegerForKey("ChallengeLevel", 0), 3);
+    EXPECT_EQ(onDisk().integerForKey("ChallengeLevel"), 3) << "an integer stays an integer";
+
+    EXPECT_TRUE(UserDefault::isXMLFileExist()) << "the empty root stays until the next lookup";
+    EXPECT_EQ(defaults->getIntegerForKey("ChallengeLevel", 0), 3);
+    EXPECT_FALSE(UserDefault::isXMLFileExist());
+    EXPECT_FALSE(defaults->getBoolForKey("isFirstTime", true));
+}
+
+TEST_F(UserDefaultTest, ReadsLegacyTextsTheWayTheOldStoreWroteThem)
+{
+    writeLegacy("<upper>True</upper><yes>true</yes><empty/><letters>abc</letters><huge>99999999999</huge>");
+    UserDefault* defaults = UserDefault::getInstance();
+    EXPECT_FALSE(defaults->getBoolForKey("upper", true));
+    EXPECT_TRUE(defaults->getBoolForKey("yes", false));
+    EXPECT_EQ(defaults->getIntegerForKey("empty", 6), 6) << "an empty element holds no value";
+    EXPECT_EQ(legacyText().find("empty"), std::string::npos) << "and is removed";
+    EXPECT_FALSE(onDisk().integerForKey("empty"));
+    EXPECT_EQ(defaults->getIntegerForKey("letters", 6), 0);
+    EXPECT_EQ(defaults->getIntegerForKey("huge", 6), INT_MAX);
+}
+
+TEST_F(UserDefaultTest, SettingAKeyRetiresItsLegacyValue)
+{
+    writeLegacy("<ChallengeLevel>3</ChallengeLevel><heroLock2>true</heroLock2>");
+    UserDefault* defaults = UserDefault::getInstance();
+    defaults->setIntegerForKey("ChallengeLevel", 4);
+    EXPECT_EQ(legacyText().find("ChallengeLevel"), std::string::npos);
+    EXPECT_EQ(defaults->getIntegerForKey("ChallengeLevel", 0), 4);
+    defaults->setBoolForKey("heroLock2", false);
+    EXPECT_FALSE(defaults->getBoolForKey("heroLock2", true));
+}
+
+TEST_F(UserDefaultTest, DamagedLegacyFilesAreLoggedAndTheStoreStillAnswers)
+{
+    const struct {
+        const char* contents;
+        const char* message;
+    } cases[] = {
+        {"", "can not read xml file\n"},
+        {"<root><ChallengeLevel>3</ChallengeLevel>", "read root node error\n"},
+        {"plain text", "read root node error\n"},
+    };
+    UserDefault* defaults = UserDefault::getInstance();
+    defaults->setIntegerForKey("ChallengeLevel", 2);
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.contents);
+        std::ofstream(legacyPath) << item.contents;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(defaults->getIntegerForKey("ChallengeLevel", 0), 2);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), item.message);
+    }
+}
+
+// Runs body in a child process that ends without any clean-up of this one.
+void inChild(const std::function<void()>& body)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(UserDefaultTest, ValuesSetInOneProcessAreReadInTheNext)
+{
+    writeLegacy("<ChallengeLevel>3</ChallengeLevel>");
+    inChild([] {
+        UserDefault* defaults = UserDefault::getInstance();
+        defaults->setBoolForKey("isFirstTime", false);
+        defaults->setBoolForKey("heroLock9", true);
+        if (defaults->getIntegerForKey("ChallengeLevel", 0) != 3)
+            _exit(1);
+    });
+    // This process has not used the store yet: it reads what the child left on disk.
+    UserDefault* defaults = UserDefault::getInstance();
+    EXPECT_FALSE(defaults->getBoolForKey("isFirstTime", true));
+    EXPECT_TRUE(defaults->getBoolForKey("heroLock9", false));
+    EXPECT_EQ(defaults->getIntegerForKey("ChallengeLevel", 0), 3);
+}
+
+TEST_F(UserDefaultTest, AKillDuringAWriteLosesNothingStoredBefore)
+{
+    UserDefault* defaults = UserDefault::getInstance();
+    constexpr int kHeroes = 300;
+    for (int i = 0; i < kHeroes; ++i)
+        defaults->setIntegerForKey(("hero" + std::to_string(i)).c_str(), i);
+
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            // Writes without pause, so the kill lands in the middle of one.
+            for (int level = 1;; ++level) {
+                defaults->setIntegerForKey("ChallengeLevel", level);
+                if (level == 1 && write(started[1], "x", 1) != 1)
+                    _exit(1);
+            }
+        }
+        char byte;
+        ASSERT_EQ(read(started[0], &byte, 1), 1);
+        close(started[0]);
+        close(started[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 + 17 * round));
+        kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        ASSERT_TRUE(host::readPropertyList(storePath)) << "the file is whole";
+        const host::UserDefaults disk = onDisk();
+        EXPECT_GE(disk.integerForKey("ChallengeLevel").value_or(0), 1);
+        for (int i = 0; i < kHeroes; ++i)
+            ASSERT_EQ(disk.integerForKey("hero" + std::to_string(i)), i);
+    }
+}
+
+}  // namespace
+}  // namespace kite

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/Bundle.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BundleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kite-bundle-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        scratch = pattern;
+    }
+    void TearDown() override { fs::remove_all(scratch); }
+
+    std::string read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path scratch;
+};
+
+TEST_F(BundleTest, FindsResourcesInTheFolderTheEnvironmentNames)
+{
+    fs::create_directories(scratch / "res/Music");
+    std::ofstream(scratch / "res/Music/hit.mp3") << "x";
+    std::ofstream(scratch / "res/top.png") << "x";
+    setenv("KITE_BUNDLE_PATH", (scratch / "res").c_str(), 1);
+
+    const Bundle bundle = Bundle::main();
+    const std::string root = (scratch / "res").string() + "/";
+    EXPECT_EQ(bundle.resourcePath(), root);
+    EXPECT_EQ(bundle.pathForResource("hit.mp3", "Music/"), root + "Music/hit.mp3");
+    EXPECT_EQ(bundle.pathForResource("hit.mp3", "Music"), root + "Music/hit.mp3");
+    EXPECT_EQ(bundle.pathForResource("top.png", ""), root + "top.png");
+    EXPECT_EQ(bundle.pathForResource("Music", ""), root + "Music");
+    EXPECT_EQ(bundle.pathForResource("hit.mp3", ""), "");
+    EXPECT_EQ(bundle.pathForResource("", "Music/"), "") << "no name, no resource";
+}
+
+TEST_F(BundleTest, DataAndCacheFoldersFollowTheXdgVariables)
+{
+    setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (scratch / "cache").c_str(), 1);
+    EXPECT_EQ(writableDirectory(), (scratch / "data/kite/").string());
+    struct stat info;
+    ASSERT_EQ(stat((scratch / "data/kite").c_str(), &info), 0) << "the data folder is made";
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(cachesDirectory(), (scratch / "cache/kite/").string());
+    EXPECT_FALSE(fs::exists(scratch / "cache")) << "the cache folder is only looked in";
+
+    // Relative values are not to be used; the home folder's defaults apply.
+    setenv("HOME", (scratch / "home").c_str(), 1);
+    setenv("XDG_DATA_HOME", "relative", 1);
+    unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(writableDirectory(), (scratch / "home/.local/share/kite/").string());
+    EXPECT_EQ(cachesDirectory(), (scratch / "home/.cache/kite/").string());
+}
+
+TEST_F(BundleTest, AtomicReplaceLeavesTheNewFileOrTheOldOne)
+{
+    const fs::path file = scratch / "state";
+    std::ofstream(file) << "old";
+    ASSERT_TRUE(replaceFileAtomically(file.string(), "new contents", 12));
+    EXPECT_EQ(read(file), "new contents");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0644));
+
+    EXPECT_FALSE(replaceFileAtomically((scratch / "missing/state").string(), "x", 1));
+    EXPECT_FALSE(replaceFileAtomically(scratch.string() + "/", "x", 1));
+    EXPECT_FALSE(replaceFileAtomically(scratch.string(), "x", 1)) << "a folder is not replaced";
+    EXPECT_EQ(read(file), "new contents");
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch), fs::directory_iterator()), 1)
+        << "no temporary file is left behind";
+}
+
+}  // namespace
+}  // namespace host
