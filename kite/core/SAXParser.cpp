@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "kite/core/Data.h"
+#include "kite/core/FileUtils.h"
 #include "kite/core/Log.h"
 
 namespace kite {
@@ -30,6 +32,17 @@ bool SAXParser::parse(const char* xmlData, size_t dataLength)
     }
     XmlSaxHander handler(this);
     return document.Accept(&handler);
+}
+
+bool SAXParser::parseFile(const std::string& filename)
+{
+    FileUtils* fileUtils = FileUtils::getInstance();
+    if (!fileUtils)
+        return false;
+    Data data = fileUtils->getDataFromFile(filename);
+    if (data.isNull())
+        return false;
+    return parse(reinterpret_cast<const char*>(data.getBytes()), static_cast<size_t>(data.getSize()));
 }
 
 bool XmlSaxHander::VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute* firstAttribute)

@@ -33,6 +33,8 @@ public:
 
     // False, without events, for a malformed document or with no delegator set.
     bool parse(const char* xmlData, size_t dataLength);
+    // Reads the file through the search paths; false, without events, when it is missing or empty.
+    bool parseFile(const std::string& filename);
 
 private:
     SAXDelegator* _delegator = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,29 @@ TEST_F(SAXParserTest, MalformedDocumentFailsWithoutCallbacks)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(parser.parse(nullptr, 0));
     testing::internal::GetCapturedStdout();
+}
+
+TEST_F(SAXParserTest, FileIsReadWholeOrNotAtAll)
+{
+    const std::string path = testing::TempDir() + "kite_sax_map.tmx";
+    auto writeFile = [&](const std::string& text) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    };
+    writeFile("<map><layer name=\"a\"/>text</map>");
+    EXPECT_TRUE(parser.parseFile(path));
+    const std::vector<std::string> expected = {"start map", "start layer name=a", "end layer", "text [text]", "end map"};
+    EXPECT_EQ(recorder.events, expected);
+
+    recorder.events.clear();
+    writeFile("");
+    EXPECT_FALSE(parser.parseFile(path));
+    std::remove(path.c_str());
+    EXPECT_FALSE(parser.parseFile(path));
+    EXPECT_FALSE(parser.parseFile(""));
+    EXPECT_TRUE(recorder.events.empty());
 }
 
 TEST_F(SAXParserTest, ParsingWithoutADelegatorFails)
