@@ -12,8 +12,6 @@
 namespace kite {
 
 class GLProgramState;
-class GLProgram;
-struct Uniform;
 
 // Indexed geometry in GL buffers of its owner, drawn with its own cull and depth state. The renderer
 // keeps consecutive mesh commands of one material inside one batch: the buffers are bound once
@@ -58,7 +56,6 @@ private:
     void restoreRenderState();
     void buildVAO();
     void releaseVAO();
-    void uploadMatrixPalette(GLProgram* program, Uniform* uniform) const;
     void applyProgramAndUniforms();
     void drawElements();
 

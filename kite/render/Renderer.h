@@ -115,7 +115,7 @@ private:
     // Sets the three attribute pointers of the bound vertex buffer.
     static void setVertexAttribPointers();
     // Writes the first byteCount bytes of data into the bound vertex buffer.
-    void uploadVertices(const void* data, GLsizeiptr byteCount, GLsizeiptr bufferSize);
+    void uploadVertices(const void* data, GLsizeiptr byteCount);
 
     void visitRenderQueue(int renderQueueID);
     void visitQuadCommand(const QuadCommand* command);
@@ -125,7 +125,8 @@ private:
     void visitDepthTestedQueue();
 
     void fillQuads(const QuadCommand* command, int64_t firstQuad, int64_t quadCount);
-    void fillVerticesAndIndices(const TrianglesCommand* command);
+    // False, with nothing staged, when an index points past the command's vertices.
+    bool fillVerticesAndIndices(const TrianglesCommand* command);
     void drawBatchedQuads();
     void drawBatchedTriangles();
     void endMeshBatch();
@@ -146,7 +147,7 @@ private:
     std::unique_ptr<QuadVertex[]> _triangleVertices;
     std::unique_ptr<GLushort[]> _triangleIndices;
     GLuint _trianglesVAO = 0;
-    GLuint _trianglesBuffers[2] = {0, 0};  // vertex, index
+    GLuint _triangleBuffers[2] = {0, 0};  // vertex, index
     int _filledVertices = 0;
     int _filledIndices = 0;
 

@@ -1,0 +1,332 @@
+#include "kite/render/Renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "kite/core/Configuration.h"
+#include "kite/core/Log.h"
+#include "kite/render/BatchCommand.h"
+#include "kite/render/CustomCommand.h"
+#include "kite/render/GLStateCache.h"
+#include "kite/render/GroupCommand.h"
+#include "kite/render/MeshCommand.h"
+#include "kite/render/PrimitiveCommand.h"
+#include "kite/render/QuadCommand.h"
+#include "kite/render/RendererGLExtensions.h"
+#include "kite/render/TrianglesCommand.h"
+
+namespace kite {
+namespace {
+
+Renderer*& frameRendererSlot()
+{
+    static Renderer* renderer = nullptr;
+    return renderer;
+}
+
+}  // namespace
+
+Renderer* frameRenderer()
+{
+    return frameRendererSlot();
+}
+
+void setFrameRenderer(Renderer* renderer)
+{
+    frameRendererSlot() = renderer;
+}
+
+Renderer::Renderer()
+    : _groupStack{0}
+    , _renderGroups(1)
+    , _visiting(1, false)
+    , _triangleVertices(new QuadVertex[MAX_VERTICES]())
+    , _triangleIndices(new GLushort[MAX_INDICES]())
+    , _quadVertices(new QuadVertex[MAX_VERTICES]())
+    , _quadIndices(new GLushort[MAX_INDICES]())
+    , _groupCommandManager(new GroupCommandManager(this))
+{
+    _batchedTrianglesCommands.reserve(64);
+}
+
+Renderer::~Renderer()
+{
+    if (frameRenderer() == this)
+        setFrameRenderer(nullptr);
+    _renderGroups.clear();
+    // Group commands outlive the renderer in their nodes: they keep the manager, which must stop
+    // asking this renderer for queues.
+    _groupCommandManager->detachRenderer();
+    _groupCommandManager->release();
+    if (!_glViewAssigned)
+        return;
+    glDeleteBuffers(2, _triangleBuffers);
+    glDeleteBuffers(2, _quadBuffers);
+    if (_glPaths.vertexArrayObjects) {
+        GL::bindVAO(0);
+        glext::deleteVertexArray(_trianglesVAO);
+        glext::deleteVertexArray(_quadVAO);
+    }
+}
+
+RendererGLPaths RendererGLPaths::fromConfiguration()
+{
+    const Configuration* configuration = Configuration::getInstance();
+    RendererGLPaths paths;
+    paths.vertexArrayObjects = configuration->supportsShareableVAO();
+    paths.mapBuffer = configuration->checkForGLExtension("GL_OES_mapbuffer");
+    return paths;
+}
+
+void Renderer::initGLView()
+{
+    initGLView(RendererGLPaths::fromConfiguration());
+}
+
+void Renderer::initGLView(const RendererGLPaths& paths)
+{
+    if (_glViewAssigned)
+        return;
+    _glPaths = paths;
+    // The state cache binds vertex arrays only when the configuration reports them, and the entry
+    // points must exist: otherwise the plain path is the only one that draws.
+    _glPaths.vertexArrayObjects = paths.vertexArrayObjects &&
+        Configuration::getInstance()->supportsShareableVAO() && glext::hasVertexArrayObjects();
+    _glPaths.mapBuffer = paths.mapBuffer && glext::hasMapBuffer();
+    setupIndices();
+    setupBuffer();
+    _glViewAssigned = true;
+}
+
+void Renderer::addCommand(RenderCommand* command)
+{
+    addCommand(command, _groupStack.back());
+}
+
+void Renderer::addCommand(RenderCommand* command, int renderQueueID)
+{
+    if (!command)
+        return;
+    if (renderQueueID < 0 || renderQueueID >= static_cast<int>(_renderGroups.size())) {
+        log("Renderer: no render queue %d; command dropped", renderQueueID);
+        return;
+    }
+    if (command->isDepthTested())
+        _depthTestedCommands.push_back(command);
+    else
+        _renderGroups[renderQueueID].push_back(command);
+}
+
+void Renderer::pushGroup(int renderQueueID)
+{
+    _groupStack.push_back(renderQueueID);
+}
+
+void Renderer::popGroup()
+{
+    if (_groupStack.size() > 1)
+        _groupStack.pop_back();
+}
+
+int Renderer::createRenderQueue()
+{
+    _renderGroups.emplace_back();
+    _visiting.push_back(false);
+    return static_cast<int>(_renderGroups.size()) - 1;
+}
+
+void Renderer::render()
+{
+    _isRendering = true;
+    if (_glViewAssigned) {
+        for (RenderQueue& queue : _renderGroups)
+            queue.sort();
+        visitRenderQueue(0);
+        flush();
+        if (!_depthTestedCommands.empty()) {
+            // Farthest first; equal depths keep the order they were added in.
+            std::stable_sort(_depthTestedCommands.begin(), _depthTestedCommands.end(),
+                [](const RenderCommand* a, const RenderCommand* b) {
+                    return a->getGlobalOrder() > b->getGlobalOrder();
+                });
+            glEnable(GL_DEPTH_TEST);
+            visitDepthTestedQueue();
+            glDisable(GL_DEPTH_TEST);
+        }
+    }
+    clean();
+    _isRendering = false;
+}
+
+void Renderer::clean()
+{
+    for (RenderQueue& queue : _renderGroups)
+        queue.clear();
+    _batchedTrianglesCommands.clear();
+    _batchedQuads.clear();
+    _filledVertices = 0;
+    _filledIndices = 0;
+    _numberQuads = 0;
+    _lastMaterialID = 0;
+    _lastBatchedMeshCommand = nullptr;
+    _depthTestedCommands.clear();
+}
+
+void Renderer::clearDrawStats()
+{
+    _drawnBatches = 0;
+    _drawnVertices = 0;
+}
+
+void Renderer::visitRenderQueue(int renderQueueID)
+{
+    // A group command that leads back into a queue being visited would recurse without end.
+    if (renderQueueID < 0 || renderQueueID >= static_cast<int>(_renderGroups.size()) || _visiting[renderQueueID])
+        return;
+    _visiting[renderQueueID] = true;
+    // Taken once: commands added while drawing wait for the next frame. The queue is indexed afresh each
+    // time because a command may create queues, which moves them.
+    const int64_t count = _renderGroups[renderQueueID].size();
+    for (int64_t i = 0; i < count; ++i) {
+        RenderCommand* command = _renderGroups[renderQueueID][i];
+        if (!command)
+            continue;
+        switch (command->getType()) {
+        case RenderCommand::Type::QUAD_COMMAND:
+            visitQuadCommand(static_cast<QuadCommand*>(command));
+            break;
+        case RenderCommand::Type::CUSTOM_COMMAND:
+            flush();
+            static_cast<CustomCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::BATCH_COMMAND:
+            flush();
+            static_cast<BatchCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::PRIMITIVE_COMMAND:
+            flush();
+            static_cast<PrimitiveCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::GROUP_COMMAND:
+            flush();
+            visitRenderQueue(static_cast<GroupCommand*>(command)->getRenderQueueID());
+            break;
+        case RenderCommand::Type::MESH_COMMAND:
+            visitMeshCommand(static_cast<MeshCommand*>(command));
+            break;
+        case RenderCommand::Type::TRIANGLES_COMMAND:
+            visitTrianglesCommand(static_cast<TrianglesCommand*>(command));
+            break;
+        default:
+            break;
+        }
+    }
+    _visiting[renderQueueID] = false;
+}
+
+void Renderer::visitQuadCommand(const QuadCommand* command)
+{
+    endMeshBatch();
+    if (_filledIndices > 0) {
+        drawBatchedTriangles();
+        _lastMaterialID = 0;
+    }
+    if (!command->getQuads())
+        return;
+    // A command with more quads than the buffer holds is staged and drawn in parts.
+    int64_t first = 0;
+    int64_t remaining = command->getQuadCount();
+    while (remaining > 0) {
+        const int64_t part = std::min<int64_t>(remaining, MAX_QUADS);
+        if (_numberQuads + part > MAX_QUADS)
+            drawBatchedQuads();
+        _batchedQuads.push_back({command, part});
+        fillQuads(command, first, part);
+        first += part;
+        remaining -= part;
+    }
+}
+
+void Renderer::visitTrianglesCommand(const TrianglesCommand* command)
+{
+    endMeshBatch();
+    if (_numberQuads > 0) {
+        drawBatchedQuads();
+        _lastMaterialID = 0;
+    }
+    const int64_t vertexCount = command->getVertexCount();
+    const int64_t indexCount = command->getIndexCount();
+    if (!command->getVertices() || !command->getIndices() || vertexCount <= 0 || indexCount <= 0)
+        return;
+    if (vertexCount > MAX_VERTICES || indexCount > MAX_INDICES) {
+        log("Renderer: triangles command of %lld vertices and %lld indices exceeds the buffers; not drawn",
+            static_cast<long long>(vertexCount), static_cast<long long>(indexCount));
+        return;
+    }
+    if (_filledVertices + vertexCount > MAX_VERTICES || _filledIndices + indexCount > MAX_INDICES)
+        drawBatchedTriangles();
+    if (fillVerticesAndIndices(command))
+        _batchedTrianglesCommands.push_back(command);
+}
+
+void Renderer::visitMeshCommand(MeshCommand* command)
+{
+    drawBatchedQuads();
+    _lastMaterialID = 0;
+    drawBatchedTriangles();
+    _lastMaterialID = 0;
+    if (_lastBatchedMeshCommand && _lastBatchedMeshCommand->getMaterialID() == command->getMaterialID()) {
+        command->batchDraw();
+        return;
+    }
+    endMeshBatch();
+    command->preBatchDraw();
+    command->batchDraw();
+    _lastBatchedMeshCommand = command;
+}
+
+void Renderer::visitDepthTestedQueue()
+{
+    _batchedTrianglesCommands.clear();
+    _filledVertices = 0;
+    _filledIndices = 0;
+    // Each command is drawn at once, in depth order, without merging.
+    for (RenderCommand* command : _depthTestedCommands) {
+        switch (command->getType()) {
+        case RenderCommand::Type::QUAD_COMMAND:
+            visitQuadCommand(static_cast<QuadCommand*>(command));
+            drawBatchedQuads();
+            break;
+        case RenderCommand::Type::TRIANGLES_COMMAND:
+            visitTrianglesCommand(static_cast<TrianglesCommand*>(command));
+            drawBatchedTriangles();
+            break;
+        case RenderCommand::Type::CUSTOM_COMMAND:
+            flush();
+            static_cast<CustomCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::BATCH_COMMAND:
+            flush();
+            static_cast<BatchCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::PRIMITIVE_COMMAND:
+            flush();
+            static_cast<PrimitiveCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::GROUP_COMMAND:
+            flush();
+            visitRenderQueue(static_cast<GroupCommand*>(command)->getRenderQueueID());
+            flush();
+            break;
+        case RenderCommand::Type::MESH_COMMAND:
+            flush();
+            static_cast<MeshCommand*>(command)->execute();
+            break;
+        default:
+            break;
+        }
+    }
+    flush();
+}
+
+}  // namespace kite
