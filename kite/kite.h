@@ -4,13 +4,16 @@
 
 // Core runtime
 #include "kite/core/AutoreleasePool.h"
+#include "kite/core/Base64.h"
 #include "kite/core/Configuration.h"
 #include "kite/core/Data.h"
 #include "kite/core/Log.h"
 #include "kite/core/Map.h"
 #include "kite/core/math/Math.h"
 #include "kite/core/ObjectArray.h"
+#include "kite/core/ObjectFactory.h"
 #include "kite/core/Ref.h"
+#include "kite/core/SAXParser.h"
 #include "kite/core/Scheduler.h"
 #include "kite/core/ScriptEngine.h"
 #include "kite/core/String.h"
@@ -19,6 +22,7 @@
 #include "kite/core/Utils.h"
 #include "kite/core/Value.h"
 #include "kite/core/Vector.h"
+#include "kite/core/ZipUtils.h"
 
 // Scene
 #include "kite/scene/TweenFunction.h"
