@@ -1,0 +1,180 @@
+#include "kite/render/decoders/TGA.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "kite/render/decoders/ImageByteCount.h"
+
+namespace kite {
+namespace {
+
+constexpr size_t kHeaderSize = 18;
+constexpr uint8_t kTypeIndexed = 1;
+constexpr uint8_t kTypeTrueColour = 2;
+constexpr uint8_t kTypeGrey = 3;
+constexpr uint8_t kTypeRunLengthTrueColour = 10;
+constexpr uint8_t kTopOriginBit = 0x20;
+constexpr uint8_t kRunPacketBit = 0x80;
+constexpr size_t kMaxPacketPixels = 128;
+
+uint16_t readLittleEndian16(const uint8_t* bytes)
+{
+    return uint16_t(bytes[0] | bytes[1] << 8);
+}
+
+// The pixels follow the header, the image ID and the colour map if there is one (a true-colour file
+// may carry one; it is not used).
+size_t pixelDataOffset(const uint8_t* header)
+{
+    size_t offset = kHeaderSize + header[0];
+    if (header[1] == 1) {
+        size_t entryBytes = (size_t(header[7]) + 7) / 8;
+        offset += readLittleEndian16(header + 5) * entryBytes;
+    }
+    return offset;
+}
+
+size_t bytesPerPixel(const tImageTGA& info)
+{
+    return info.pixelDepth / 8;
+}
+
+// TGA stores colour pixels as B, G, R(, A).
+void swapRedAndBlue(uint8_t* pixels, size_t count, size_t pixelBytes)
+{
+    if (pixelBytes < 3)
+        return;
+    for (size_t i = 0; i < count; ++i, pixels += pixelBytes)
+        std::swap(pixels[0], pixels[2]);
+}
+
+bool tgaLoadHeader(const uint8_t* bytes, size_t length, tImageTGA* info)
+{
+    if (length < kHeaderSize) {
+        info->status = TGAStatus::MEMORY;
+        return false;
+    }
+    info->type = bytes[2];
+    info->width = readLittleEndian16(bytes + 12);
+    info->height = readLittleEndian16(bytes + 14);
+    info->pixelDepth = bytes[16];
+    info->flipped = (bytes[17] & kTopOriginBit) ? 0 : 1;
+    return true;
+}
+
+// Whether `available` bytes can hold the pixels at all; checked before allocating so that a short
+// file cannot ask for a huge buffer.
+bool mayHoldPixels(const tImageTGA& info, size_t available, size_t imageBytes)
+{
+    if (info.type != kTypeRunLengthTrueColour)
+        return available >= imageBytes;
+    // The densest run-length data is one run packet of 128 pixels per header byte and pixel.
+    size_t pixels = size_t(info.width) * info.height;
+    size_t packets = (pixels + kMaxPacketPixels - 1) / kMaxPacketPixels;
+    return available / (1 + bytesPerPixel(info)) >= packets;
+}
+
+bool loadRunLengthPixels(const uint8_t* data, size_t available, tImageTGA* info)
+{
+    size_t pixelBytes = bytesPerPixel(*info);
+    size_t pixels = size_t(info->width) * info->height;
+    size_t read = 0;
+    uint8_t* out = info->imageData;
+    for (size_t written = 0; written < pixels;) {
+        if (read == available)
+            return false;
+        uint8_t packet = data[read++];
+        // A packet running past the last pixel is cut there.
+        size_t count = std::min(size_t(packet & 0x7F) + 1, pixels - written);
+        if (packet & kRunPacketBit) {
+            if (available - read < pixelBytes)
+                return false;
+            for (size_t i = 0; i < count; ++i)
+                std::memcpy(out + (written + i) * pixelBytes, data + read, pixelBytes);
+            read += pixelBytes;
+        } else {
+            if ((available - read) / pixelBytes < count)
+                return false;
+            std::memcpy(out + written * pixelBytes, data + read, count * pixelBytes);
+            read += count * pixelBytes;
+        }
+        swapRedAndBlue(out + written * pixelBytes, count, pixelBytes);
+        written += count;
+    }
+    return true;
+}
+
+bool tgaLoadImageData(const uint8_t* data, size_t available, size_t imageBytes, tImageTGA* info)
+{
+    if (info->type == kTypeRunLengthTrueColour)
+        return loadRunLengthPixels(data, available, info);
+    if (available < imageBytes)
+        return false;
+    std::memcpy(info->imageData, data, imageBytes);
+    swapRedAndBlue(info->imageData, size_t(info->width) * info->height, bytesPerPixel(*info));
+    return true;
+}
+
+// Reverses the rows in place, so that the top row comes first.
+void tgaFlipImage(tImageTGA* info)
+{
+    size_t rowBytes = info->width * bytesPerPixel(*info);
+    for (size_t top = 0, bottom = info->height - 1; top < bottom; ++top, --bottom) {
+        uint8_t* topRow = info->imageData + top * rowBytes;
+        std::swap_ranges(topRow, topRow + rowBytes, info->imageData + bottom * rowBytes);
+    }
+    info->flipped = 0;
+}
+
+}  // namespace
+
+tImageTGA::~tImageTGA()
+{
+    std::free(imageData);
+}
+
+std::unique_ptr<tImageTGA> tgaLoadBuffer(const uint8_t* bytes, size_t length)
+{
+    if (!bytes)
+        return nullptr;
+    std::unique_ptr<tImageTGA> info(new (std::nothrow) tImageTGA());
+    if (!info || !tgaLoadHeader(bytes, length, info.get()))
+        return info;
+
+    if (info->type == kTypeIndexed) {
+        info->status = TGAStatus::INDEXED_COLOR;
+        return info;
+    }
+    if (info->type != kTypeTrueColour && info->type != kTypeGrey && info->type != kTypeRunLengthTrueColour) {
+        info->status = TGAStatus::COMPRESSED_FILE;
+        return info;
+    }
+    size_t pixelBytes = bytesPerPixel(*info);
+    size_t imageBytes = 0;
+    size_t offset = pixelDataOffset(bytes);
+    size_t available = offset < length ? length - offset : 0;
+    if (info->pixelDepth % 8 != 0 || pixelBytes < 1 || pixelBytes > 4 || info->width == 0 || info->height == 0 ||
+        !imageByteCount(info->width, info->height, pixelBytes, imageBytes) ||
+        !mayHoldPixels(*info, available, imageBytes)) {
+        info->status = TGAStatus::READING_FILE;
+        return info;
+    }
+
+    info->imageData = static_cast<unsigned char*>(std::malloc(imageBytes));
+    if (!info->imageData) {
+        info->status = TGAStatus::MEMORY;
+        return info;
+    }
+    if (!tgaLoadImageData(bytes + std::min(offset, length), available, imageBytes, info.get())) {
+        info->status = TGAStatus::READING_FILE;
+        return info;
+    }
+    if (info->flipped)
+        tgaFlipImage(info.get());
+    info->status = TGAStatus::OK;
+    return info;
+}
+
+}  // namespace kite
