@@ -82,6 +82,7 @@ void MeshCommand::preBatchDraw()
 {
     GL::bindTexture2D(_textureID);
     GL::blendFunc(_blendType.src, _blendType.dst);
+    refreshAttributeSetUp();
     if (vertexArrayObjectsSupported() && _vao == 0)
         buildVAO();
     if (_vao != 0) {
@@ -116,6 +117,7 @@ void MeshCommand::execute()
 {
     GL::bindTexture2D(_textureID);
     GL::blendFunc(_blendType.src, _blendType.dst);
+    refreshAttributeSetUp();
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     if (_programState)
         _programState->applyAttributes(true);
@@ -126,6 +128,14 @@ void MeshCommand::execute()
     restoreRenderState();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void MeshCommand::refreshAttributeSetUp()
+{
+    // The state's attribute mask is brought up to date when its program is applied; read before that,
+    // a state whose attributes were just set would give none, and a vertex array built then stays empty.
+    if (_programState)
+        _programState->applyGLProgram(_modelView);
 }
 
 void MeshCommand::applyProgramAndUniforms()

@@ -56,6 +56,7 @@ private:
     void restoreRenderState();
     void buildVAO();
     void releaseVAO();
+    void refreshAttributeSetUp();
     void applyProgramAndUniforms();
     void drawElements();
 
