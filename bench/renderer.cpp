@@ -22,16 +22,18 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 480;
 
+// Kept open to the end, as a device keeps its GL layer: closing it would unload the driver before the
+// leak check could name the driver's own process-lifetime allocations.
 host::Display* display()
 {
-    static std::unique_ptr<host::Display> shared = [] {
+    static host::Display* shared = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         host::DisplayConfig config;
         config.width = kWidth;
         config.height = kHeight;
-        return host::Display::open(config);
+        return host::Display::open(config).release();
     }();
-    return shared.get();
+    return shared;
 }
 
 // 16 x 16 quads placed over the window, moved a little each so no two share a model-view.

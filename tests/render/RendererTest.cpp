@@ -1,13 +1,45 @@
 #include <string>
 #include <vector>
 
+#include "kite/render/BatchCommand.h"
 #include "kite/render/CustomCommand.h"
+#include "kite/render/GLProgramCache.h"
 #include "kite/render/GroupCommand.h"
 #include "kite/render/QuadCommand.h"
 #include "tests/render/RendererTestFixture.h"
 
 namespace kite::test {
 namespace {
+
+// An atlas of one 50 x 50 square at the origin, drawn from client memory with the current program.
+class SquareAtlas : public BatchCommand::Atlas {
+public:
+    explicit SquareAtlas(GLuint texture) : _texture(texture) {}
+
+    GLuint getTextureName() const override { return _texture; }
+
+    void drawQuads() override
+    {
+        ++draws;
+        struct Vertex {
+            float x, y, z;
+            Color4B color;
+            float u, v;
+        };
+        const Vertex strip[] = {{0, 0, 0, Color4B::WHITE, 0, 0}, {50, 0, 0, Color4B::WHITE, 1, 0},
+            {0, 50, 0, Color4B::WHITE, 0, 1}, {50, 50, 0, Color4B::WHITE, 1, 1}};
+        GL::enableVertexAttribs(VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+        glVertexAttribPointer(GLProgram::POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), &strip[0].x);
+        glVertexAttribPointer(GLProgram::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), &strip[0].color);
+        glVertexAttribPointer(GLProgram::TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), &strip[0].u);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+
+    int draws = 0;
+
+private:
+    GLuint _texture;
+};
 
 // Every drawing test runs on both buffer paths.
 class RendererTest : public RendererTestFixture, public ::testing::WithParamInterface<bool> {
@@ -127,6 +159,37 @@ TEST_P(RendererTest, CustomCommandBetweenQuadsSplitsTheBatchAndRunsInItsPlace)
     EXPECT_EQ(pixel(120, 50), Color4B::RED);   // second quad
     EXPECT_EQ(pixel(350, 50), Color4B::BLUE);  // the custom command after the first quad
     EXPECT_EQ(pixel(250, 50), Color4B::RED);   // the second quad after the custom command
+}
+
+TEST_P(RendererTest, BatchCommandDrawsItsAtlasWithItsProgramAndModelViewBetweenQuads)
+{
+    const GLuint red = makeTexture(Color4B::RED);
+    const GLuint blue = makeTexture(Color4B::BLUE);
+    GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+    ASSERT_NE(program, nullptr);
+    SquareAtlas atlas(blue);
+    Mat4 moved;
+    moved.translate(100, 0, 0);
+    BatchCommand batch;
+    EXPECT_EQ(batch.getType(), RenderCommand::Type::BATCH_COMMAND);
+    batch.init(0, program, BlendFunc::DISABLE, &atlas, moved);
+    EXPECT_EQ(batch.getTextureID(), blue);
+    const TexturedQuad under = makeQuad(0, 0, 200, 50);
+    const TexturedQuad over = makeQuad(140, 0, 100, 50);
+    QuadCommand first;
+    QuadCommand last;
+    initQuad(first, 0, red, &under);
+    initQuad(last, 0, red, &over);
+    renderer->addCommand(&first);
+    renderer->addCommand(&batch);
+    renderer->addCommand(&last);
+    renderer->render();
+
+    EXPECT_EQ(atlas.draws, 1);
+    EXPECT_EQ(renderer->getDrawnBatches(), 2);  // the two quads; the atlas counts its own draws
+    EXPECT_EQ(pixel(50, 25), Color4B::RED);
+    EXPECT_EQ(pixel(120, 25), Color4B::BLUE);  // the atlas, moved by its model-view, over the first quad
+    EXPECT_EQ(pixel(145, 25), Color4B::RED);   // the last quad over the atlas
 }
 
 TEST_P(RendererTest, DrawsByGlobalZWhateverTheOrderOfAdding)
