@@ -128,6 +128,8 @@ private:
     // False, with nothing staged, when an index points past the command's vertices.
     bool fillVerticesAndIndices(const TrianglesCommand* command);
     void drawBatchedQuads();
+    // Binds the vertex array again after a material was applied (vertex-array path only).
+    void keepVertexArrayBound(GLuint vertexArray) const;
     void drawBatchedTriangles();
     void endMeshBatch();
     void flush();

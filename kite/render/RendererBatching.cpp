@@ -71,6 +71,14 @@ void Renderer::countDraw(int64_t indexCount)
     _drawnVertices += indexCount;
 }
 
+void Renderer::keepVertexArrayBound(GLuint vertexArray) const
+{
+    // A program state with attribute values of its own enables them on vertex array 0; the draw must
+    // still read the renderer's buffers. Free when nothing was unbound.
+    if (_glPaths.vertexArrayObjects)
+        GL::bindVAO(vertexArray);
+}
+
 void Renderer::drawBatchedQuads()
 {
     if (_numberQuads <= 0 || _batchedQuads.empty())
@@ -102,6 +110,7 @@ void Renderer::drawBatchedQuads()
                 count = 0;
             }
             staged.command->useMaterial();
+            keepVertexArrayBound(_quadVAO);
             _lastMaterialID = materialID;
         }
         count += staged.quadCount * 6;
@@ -158,6 +167,7 @@ void Renderer::drawBatchedTriangles()
                 count = 0;
             }
             command->applyMaterial();
+            keepVertexArrayBound(_trianglesVAO);
             _lastMaterialID = materialID;
         }
         count += command->getIndexCount();
