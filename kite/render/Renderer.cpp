@@ -1,7 +1,6 @@
 #include "kite/render/Renderer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "kite/core/Configuration.h"
 #include "kite/core/Log.h"

@@ -1,7 +1,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "kite/core/Log.h"
 #include "kite/render/GLProgram.h"
 #include "kite/render/GLStateCache.h"
 #include "kite/render/Renderer.h"

@@ -82,6 +82,31 @@ TEST_F(QuadCommandTest, StateWithUserUniformsNeverBatches)
     EXPECT_EQ(command.getMaterialID(), QuadCommand::MATERIAL_ID_DO_NOT_BATCH);
 }
 
+TEST_F(QuadCommandTest, StateWhoseProgramGainsUserUniformsStopsBatchingAtTheNextInit)
+{
+    const char* vertex = "attribute vec4 a_position;\nvoid main() { gl_Position = KT_MVPMatrix * a_position; }\n";
+    const char* plain = "void main() { gl_FragColor = vec4(1.0); }\n";
+    const char* tinted = "uniform vec4 u_tint;\nvoid main() { gl_FragColor = u_tint; }\n";
+    auto* program = new GLProgram();
+    ASSERT_TRUE(program->initWithSources(vertex, plain));
+    ASSERT_TRUE(program->link());
+    program->updateUniforms();
+    GLProgramState* state = GLProgramState::forProgram(program);
+    ASSERT_NE(state, nullptr);
+    QuadCommand command;
+    command.init(0, 7, state, BlendFunc::DISABLE, &quad, 1, Mat4::IDENTITY);
+    EXPECT_NE(command.getMaterialID(), QuadCommand::MATERIAL_ID_DO_NOT_BATCH);
+
+    // Same texture, blend and state: only the program behind the state now has a uniform.
+    ASSERT_TRUE(program->initWithSources(vertex, tinted));
+    ASSERT_TRUE(program->link());
+    program->updateUniforms();
+    ASSERT_FALSE(program->getUniforms().empty());
+    command.init(0, 7, state, BlendFunc::DISABLE, &quad, 1, Mat4::IDENTITY);
+    EXPECT_EQ(command.getMaterialID(), QuadCommand::MATERIAL_ID_DO_NOT_BATCH);
+    program->release();
+}
+
 TEST(RenderQueueTest, ListsBySignOfGlobalZAndSortsStably)
 {
     std::vector<CustomCommand> commands(100);
