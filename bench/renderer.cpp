@@ -2,11 +2,7 @@
 // as a sprite's draw does, then sorted, staged, uploaded and drawn on the offscreen GL surface.
 // glFinish ends each frame so the GPU's work lands in the wall time; CPU time is reported beside it.
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <memory>
-#include <vector>
+#include "kite/render/Renderer.h"
 
 #include "host/Display.h"
 #include "kite/core/Configuration.h"
@@ -15,7 +11,11 @@
 #include "kite/render/GLProgramState.h"
 #include "kite/render/GLStateCache.h"
 #include "kite/render/QuadCommand.h"
-#include "kite/render/Renderer.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -38,7 +38,9 @@ host::Display* display()
 
 // 16 x 16 quads placed over the window, moved a little each so no two share a model-view.
 struct Sprites {
-    explicit Sprites(int count) : quads(static_cast<size_t>(count)), transforms(static_cast<size_t>(count))
+    explicit Sprites(int count)
+        : quads(static_cast<size_t>(count))
+        , transforms(static_cast<size_t>(count))
     {
         for (int i = 0; i < count; ++i) {
             kite::TexturedQuad& quad = quads[static_cast<size_t>(i)];
@@ -46,12 +48,12 @@ struct Sprites {
             quad.br.position = kite::Vec3(16, 0, 0);
             quad.tl.position = kite::Vec3(0, 16, 0);
             quad.tr.position = kite::Vec3(16, 16, 0);
-            for (kite::QuadVertex* vertex : {&quad.tl, &quad.bl, &quad.tr, &quad.br})
+            for (kite::QuadVertex* vertex : { &quad.tl, &quad.bl, &quad.tr, &quad.br })
                 vertex->color = kite::Color4B::WHITE;
-            quad.tl.texCoords = {0, 0};
-            quad.bl.texCoords = {0, 1};
-            quad.tr.texCoords = {1, 0};
-            quad.br.texCoords = {1, 1};
+            quad.tl.texCoords = { 0, 0 };
+            quad.bl.texCoords = { 0, 1 };
+            quad.tr.texCoords = { 1, 0 };
+            quad.br.texCoords = { 1, 1 };
             transforms[static_cast<size_t>(i)].translate(
                 static_cast<float>((i * 37) % (kWidth - 16)), static_cast<float>((i * 53) % (kHeight - 16)), 0);
         }
@@ -89,7 +91,7 @@ void BM_RenderQuadsOfOneTexture(benchmark::State& state)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
 
     auto renderer = std::make_unique<kite::Renderer>();
-    renderer->initGLView(kite::RendererGLPaths{extensions, extensions});
+    renderer->initGLView(kite::RendererGLPaths { extensions, extensions });
     Sprites sprites(count);
     std::vector<kite::QuadCommand> commands(static_cast<size_t>(count));
 
@@ -109,9 +111,8 @@ void BM_RenderQuadsOfOneTexture(benchmark::State& state)
 
     state.counters["draw_calls_per_frame"] = static_cast<double>(drawCalls);
     // CPU seconds per quad (the time unit's inverse rate over the quads of all frames).
-    state.counters["cpu_per_quad"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["cpu_per_quad"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     renderer.reset();
     kite::GL::deleteTexture(texture);
     kite::glFrameHooks() = kite::GLFrameHooks();
@@ -119,10 +120,10 @@ void BM_RenderQuadsOfOneTexture(benchmark::State& state)
 
 // Quad counts, then 0 for plain buffers or 1 for vertex-array objects with mapped buffers.
 BENCHMARK(BM_RenderQuadsOfOneTexture)
-    ->ArgsProduct({{1000, 10000, 50000}, {0, 1}})
-    ->ArgNames({"quads", "extensions"})
+    ->ArgsProduct({ { 1000, 10000, 50000 }, { 0, 1 } })
+    ->ArgNames({ "quads", "extensions" })
     ->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -10,8 +10,8 @@ BatchCommand::BatchCommand()
     _type = Type::BATCH_COMMAND;
 }
 
-void BatchCommand::init(float globalOrder, GLProgram* program, const BlendFunc& blendType, Atlas* textureAtlas,
-    const Mat4& modelView)
+void BatchCommand::init(
+    float globalOrder, GLProgram* program, const BlendFunc& blendType, Atlas* textureAtlas, const Mat4& modelView)
 {
     _globalOrder = globalOrder;
     _textureID = textureAtlas ? textureAtlas->getTextureName() : 0;
@@ -33,4 +33,4 @@ void BatchCommand::execute()
     _textureAtlas->drawQuads();
 }
 
-}  // namespace kite
+} // namespace kite

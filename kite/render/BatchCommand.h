@@ -1,10 +1,10 @@
 #pragma once
 
-#include <GLES2/gl2.h>
-
 #include "kite/core/Types.h"
 #include "kite/core/math/Mat4.h"
 #include "kite/render/RenderCommand.h"
+
+#include <GLES2/gl2.h>
 
 namespace kite {
 
@@ -27,8 +27,8 @@ public:
     BatchCommand();
 
     // Takes the texture from the atlas; the program and atlas are not retained.
-    void init(float globalOrder, GLProgram* program, const BlendFunc& blendType, Atlas* textureAtlas,
-        const Mat4& modelView);
+    void init(
+        float globalOrder, GLProgram* program, const BlendFunc& blendType, Atlas* textureAtlas, const Mat4& modelView);
     // Uses the program with the model-view, binds the texture and blend function and draws the atlas.
     void execute();
 
@@ -46,4 +46,4 @@ private:
     Mat4 _modelView;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -18,4 +18,4 @@ void CustomCommand::execute()
         func();
 }
 
-}  // namespace kite
+} // namespace kite

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include "kite/render/RenderCommand.h"
+
+#include <functional>
 
 namespace kite {
 
@@ -19,4 +19,4 @@ public:
     std::function<void()> func;
 };
 
-}  // namespace kite
+} // namespace kite

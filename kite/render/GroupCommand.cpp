@@ -4,7 +4,10 @@
 
 namespace kite {
 
-GroupCommandManager::GroupCommandManager(Renderer* renderer) : _renderer(renderer) {}
+GroupCommandManager::GroupCommandManager(Renderer* renderer)
+    : _renderer(renderer)
+{
+}
 
 GroupCommandManager::~GroupCommandManager() = default;
 
@@ -57,4 +60,4 @@ void GroupCommand::init(float globalOrder)
     }
 }
 
-}  // namespace kite
+} // namespace kite

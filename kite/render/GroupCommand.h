@@ -1,9 +1,9 @@
 #pragma once
 
-#include <map>
-
 #include "kite/core/Ref.h"
 #include "kite/render/RenderCommand.h"
+
+#include <map>
 
 namespace kite {
 
@@ -50,8 +50,8 @@ public:
     int getRenderQueueID() const { return _renderQueueID; }
 
 private:
-    GroupCommandManager* _manager = nullptr;  // retained, so releasing the id is safe after the renderer
+    GroupCommandManager* _manager = nullptr; // retained, so releasing the id is safe after the renderer
     int _renderQueueID = -1;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -1,13 +1,13 @@
 #include "kite/render/MeshCommand.h"
 
-#include <xxhash.h>
-
 #include "kite/core/Configuration.h"
 #include "kite/render/GLFrameHooks.h"
 #include "kite/render/GLProgram.h"
 #include "kite/render/GLProgramState.h"
 #include "kite/render/GLStateCache.h"
 #include "kite/render/RendererGLExtensions.h"
+
+#include <xxhash.h>
 
 namespace kite {
 namespace {
@@ -32,7 +32,7 @@ bool vertexArrayObjectsSupported()
     return Configuration::getInstance()->supportsShareableVAO() && glext::hasVertexArrayObjects();
 }
 
-}  // namespace
+} // namespace
 
 MeshCommand::MeshCommand()
 {
@@ -44,9 +44,9 @@ MeshCommand::~MeshCommand()
     releaseVAO();
 }
 
-void MeshCommand::init(float globalOrder, GLuint textureID, GLProgramState* programState,
-    const BlendFunc& blendType, GLuint vertexBuffer, GLuint indexBuffer, GLenum primitive, GLenum indexFormat,
-    int64_t indexCount, const Mat4& modelView)
+void MeshCommand::init(float globalOrder, GLuint textureID, GLProgramState* programState, const BlendFunc& blendType,
+    GLuint vertexBuffer, GLuint indexBuffer, GLenum primitive, GLenum indexFormat, int64_t indexCount,
+    const Mat4& modelView)
 {
     // The vertex array holds the old buffers' set-up.
     if (vertexBuffer != _vertexBuffer || indexBuffer != _indexBuffer || programState != _programState)
@@ -73,8 +73,8 @@ void MeshCommand::setMatrixPalette(const Vec4* palette, int paletteSize)
 void MeshCommand::genMaterialID()
 {
     const GLProgram* program = _programState ? _programState->getGLProgram() : nullptr;
-    const uint32_t material[6] = {program ? program->getProgram() : 0u, _textureID, _vertexBuffer, _indexBuffer,
-        _blendType.src, _blendType.dst};
+    const uint32_t material[6] = { program ? program->getProgram() : 0u, _textureID, _vertexBuffer, _indexBuffer,
+        _blendType.src, _blendType.dst };
     _materialID = XXH32(material, sizeof(material), 0);
 }
 
@@ -147,10 +147,11 @@ void MeshCommand::applyProgramAndUniforms()
         // The state is shared and may outlive this command: the callback holds the palette, not the command.
         const Vec4* palette = _matrixPalette;
         const auto paletteSize = static_cast<unsigned int>(_matrixPaletteSize);
-        _programState->setUniformCallback("u_matrixPalette", [palette, paletteSize](GLProgram* program, Uniform* uniform) {
-            if (program && uniform)
-                program->setUniformLocationWith4fv(uniform->location, &palette->x, paletteSize);
-        });
+        _programState->setUniformCallback(
+            "u_matrixPalette", [palette, paletteSize](GLProgram* program, Uniform* uniform) {
+                if (program && uniform)
+                    program->setUniformLocationWith4fv(uniform->location, &palette->x, paletteSize);
+            });
     }
     _programState->applyGLProgram(_modelView);
     _programState->applyUniforms();
@@ -233,4 +234,4 @@ void MeshCommand::releaseVAO()
     _vao = 0;
 }
 
-}  // namespace kite
+} // namespace kite

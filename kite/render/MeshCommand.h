@@ -1,13 +1,12 @@
 #pragma once
 
-#include <GLES2/gl2.h>
-
-#include <cstdint>
-
 #include "kite/core/Types.h"
 #include "kite/core/math/Mat4.h"
 #include "kite/core/math/Vec4.h"
 #include "kite/render/RenderCommand.h"
+
+#include <GLES2/gl2.h>
+#include <cstdint>
 
 namespace kite {
 
@@ -61,7 +60,7 @@ private:
     void drawElements();
 
     GLuint _textureID = 0;
-    GLProgramState* _programState = nullptr;  // not retained
+    GLProgramState* _programState = nullptr; // not retained
     BlendFunc _blendType = BlendFunc::DISABLE;
     Vec4 _displayColor = Vec4(1.0f, 1.0f, 1.0f, 1.0f);
     const Vec4* _matrixPalette = nullptr;
@@ -81,4 +80,4 @@ private:
     uint32_t _lightMask = 0;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -1,8 +1,8 @@
 #include "kite/render/Primitive.h"
 
-#include <new>
-
 #include "kite/render/GLStateCache.h"
+
+#include <new>
 
 namespace kite {
 
@@ -66,8 +66,8 @@ bool IndexBuffer::init(IndexType type, int indexCount)
     _indexNumber = indexCount;
     glGenBuffers(1, &_vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(getSizePerIndex()) * indexCount, nullptr,
-        GL_STATIC_DRAW);
+    glBufferData(
+        GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(getSizePerIndex()) * indexCount, nullptr, GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     return true;
 }
@@ -82,7 +82,7 @@ bool IndexBuffer::updateIndices(const void* indices, int count, int begin)
 {
     if (!indices || count <= 0 || begin < 0 || count > _indexNumber - begin)
         return false;
-    GL::bindVAO(0);  // an element buffer bound under a vertex array would become part of it
+    GL::bindVAO(0); // an element buffer bound under a vertex array would become part of it
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _vbo);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(begin) * getSizePerIndex(),
         static_cast<GLsizeiptr>(count) * getSizePerIndex(), indices);
@@ -110,7 +110,7 @@ bool VertexData::setStream(VertexBuffer* buffer, const VertexStreamAttribute& st
         return false;
     buffer->retain();
     removeStream(stream.semantic);
-    _streams[stream.semantic] = Stream{buffer, stream};
+    _streams[stream.semantic] = Stream { buffer, stream };
     return true;
 }
 
@@ -132,7 +132,8 @@ void VertexData::use() const
     for (const auto& [semantic, stream] : _streams) {
         glBindBuffer(GL_ARRAY_BUFFER, stream.buffer->getVBO());
         glVertexAttribPointer(semantic, stream.attribute.size, stream.attribute.type, stream.attribute.normalize,
-            stream.buffer->getSizePerVertex(), reinterpret_cast<const GLvoid*>(static_cast<intptr_t>(stream.attribute.offset)));
+            stream.buffer->getSizePerVertex(),
+            reinterpret_cast<const GLvoid*>(static_cast<intptr_t>(stream.attribute.offset)));
     }
 }
 
@@ -177,4 +178,4 @@ void Primitive::draw()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <GLES2/gl2.h>
-
-#include <map>
-
 #include "kite/core/Ref.h"
+
+#include <GLES2/gl2.h>
+#include <map>
 
 namespace kite {
 
@@ -61,11 +60,11 @@ private:
 
 // One attribute read from a vertex buffer.
 struct VertexStreamAttribute {
-    GLuint semantic = 0;  // the attribute index
-    GLint size = 0;       // components
+    GLuint semantic = 0; // the attribute index
+    GLint size = 0; // components
     GLenum type = GL_FLOAT;
     GLboolean normalize = GL_FALSE;
-    int offset = 0;  // bytes into a vertex
+    int offset = 0; // bytes into a vertex
 };
 
 // The vertex streams of a primitive, by attribute index; the buffers are retained.
@@ -117,4 +116,4 @@ private:
     int _count = 0;
 };
 
-}  // namespace kite
+} // namespace kite

@@ -35,4 +35,4 @@ void PrimitiveCommand::execute() const
     addDrawnStatistics(1, static_cast<unsigned int>(_primitive->getCount()));
 }
 
-}  // namespace kite
+} // namespace kite

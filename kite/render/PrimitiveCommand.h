@@ -1,10 +1,10 @@
 #pragma once
 
-#include <GLES2/gl2.h>
-
 #include "kite/core/Types.h"
 #include "kite/core/math/Mat4.h"
 #include "kite/render/RenderCommand.h"
+
+#include <GLES2/gl2.h>
 
 namespace kite {
 
@@ -37,4 +37,4 @@ private:
     Mat4 _modelView;
 };
 
-}  // namespace kite
+} // namespace kite

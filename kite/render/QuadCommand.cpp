@@ -11,20 +11,19 @@ QuadCommand::QuadCommand()
     _type = Type::QUAD_COMMAND;
 }
 
-void QuadCommand::init(float globalOrder, GLuint textureID, GLProgramState* programState,
-    const BlendFunc& blendType, const TexturedQuad* quads, int64_t quadCount, const Mat4& modelView)
+void QuadCommand::init(float globalOrder, GLuint textureID, GLProgramState* programState, const BlendFunc& blendType,
+    const TexturedQuad* quads, int64_t quadCount, const Mat4& modelView)
 {
     _globalOrder = globalOrder;
     _quads = quads;
     _quadCount = quadCount;
     _modelView = modelView;
 
-    const bool sameMaterial =
-        textureID == _textureID && blendType == _blendType && programState == _programState;
+    const bool sameMaterial = textureID == _textureID && blendType == _blendType && programState == _programState;
     // A state whose program has user uniforms is checked every time: its material id must stay 0
     // even when the uniforms appeared after the id was last computed.
-    const bool stateHasUniforms = programState && programState->getGLProgram() &&
-        !programState->getGLProgram()->getUniforms().empty();
+    const bool stateHasUniforms
+        = programState && programState->getGLProgram() && !programState->getGLProgram()->getUniforms().empty();
     if (sameMaterial && !stateHasUniforms)
         return;
     _textureID = textureID;
@@ -46,4 +45,4 @@ void QuadCommand::useMaterial() const
         _programState->apply(_modelView);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <GLES2/gl2.h>
-
-#include <cstdint>
-
 #include "kite/core/Types.h"
 #include "kite/core/math/Mat4.h"
 #include "kite/render/RenderCommand.h"
+
+#include <GLES2/gl2.h>
+#include <cstdint>
 
 namespace kite {
 
@@ -43,11 +42,11 @@ private:
 
     uint32_t _materialID = MATERIAL_ID_DO_NOT_BATCH;
     GLuint _textureID = 0;
-    GLProgramState* _programState = nullptr;  // not retained: the owner keeps it alive
+    GLProgramState* _programState = nullptr; // not retained: the owner keeps it alive
     BlendFunc _blendType = BlendFunc::DISABLE;
     const TexturedQuad* _quads = nullptr;
     int64_t _quadCount = 0;
     Mat4 _modelView;
 };
 
-}  // namespace kite
+} // namespace kite

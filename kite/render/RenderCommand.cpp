@@ -1,9 +1,9 @@
 #include "kite/render/RenderCommand.h"
 
-#include <xxhash.h>
-
 #include "kite/render/GLProgram.h"
 #include "kite/render/GLProgramState.h"
+
+#include <xxhash.h>
 
 namespace kite {
 
@@ -16,9 +16,9 @@ uint32_t computeMaterialID(const GLProgramState* programState, GLuint textureID,
     // states of one program: such a draw must stand alone.
     if (!program->getUniforms().empty())
         return 0;
-    const int32_t material[4] = {static_cast<int32_t>(program->getProgram()), static_cast<int32_t>(textureID),
-        static_cast<int32_t>(blend.src), static_cast<int32_t>(blend.dst)};
+    const int32_t material[4] = { static_cast<int32_t>(program->getProgram()), static_cast<int32_t>(textureID),
+        static_cast<int32_t>(blend.src), static_cast<int32_t>(blend.dst) };
     return XXH32(material, sizeof(material), 0);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <GLES2/gl2.h>
-
-#include <cstdint>
-
 #include "kite/core/Types.h"
+
+#include <GLES2/gl2.h>
+#include <cstdint>
 
 namespace kite {
 
@@ -47,4 +46,4 @@ protected:
 // between states that share everything else.
 uint32_t computeMaterialID(const GLProgramState* programState, GLuint textureID, const BlendFunc& blend);
 
-}  // namespace kite
+} // namespace kite

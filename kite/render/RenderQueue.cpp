@@ -1,8 +1,8 @@
 #include "kite/render/RenderQueue.h"
 
-#include <algorithm>
-
 #include "kite/render/RenderCommand.h"
+
+#include <algorithm>
 
 namespace kite {
 namespace {
@@ -12,7 +12,7 @@ bool drawsBefore(const RenderCommand* a, const RenderCommand* b)
     return a->getGlobalOrder() < b->getGlobalOrder();
 }
 
-}  // namespace
+} // namespace
 
 void RenderQueue::push_back(RenderCommand* command)
 {
@@ -41,7 +41,7 @@ RenderCommand* RenderQueue::operator[](int64_t index) const
     if (index < 0)
         return nullptr;
     auto position = static_cast<size_t>(index);
-    for (const std::vector<RenderCommand*>* list : {&_belowZero, &_zero, &_aboveZero}) {
+    for (const std::vector<RenderCommand*>* list : { &_belowZero, &_zero, &_aboveZero }) {
         if (position < list->size())
             return (*list)[position];
         position -= list->size();
@@ -56,4 +56,4 @@ void RenderQueue::clear()
     _aboveZero.clear();
 }
 
-}  // namespace kite
+} // namespace kite

@@ -28,4 +28,4 @@ private:
     std::vector<RenderCommand*> _aboveZero;
 };
 
-}  // namespace kite
+} // namespace kite

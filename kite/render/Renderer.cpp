@@ -1,7 +1,5 @@
 #include "kite/render/Renderer.h"
 
-#include <algorithm>
-
 #include "kite/core/Configuration.h"
 #include "kite/core/Log.h"
 #include "kite/render/BatchCommand.h"
@@ -14,6 +12,8 @@
 #include "kite/render/RendererGLExtensions.h"
 #include "kite/render/TrianglesCommand.h"
 
+#include <algorithm>
+
 namespace kite {
 namespace {
 
@@ -23,7 +23,7 @@ Renderer*& frameRendererSlot()
     return renderer;
 }
 
-}  // namespace
+} // namespace
 
 Renderer* frameRenderer()
 {
@@ -36,7 +36,7 @@ void setFrameRenderer(Renderer* renderer)
 }
 
 Renderer::Renderer()
-    : _groupStack{0}
+    : _groupStack { 0 }
     , _renderGroups(1)
     , _visiting(1, false)
     , _triangleVertices(new QuadVertex[MAX_VERTICES]())
@@ -89,8 +89,8 @@ void Renderer::initGLView(const RendererGLPaths& paths)
     _glPaths = paths;
     // The state cache binds vertex arrays only when the configuration reports them, and the entry
     // points must exist: otherwise the plain path is the only one that draws.
-    _glPaths.vertexArrayObjects = paths.vertexArrayObjects &&
-        Configuration::getInstance()->supportsShareableVAO() && glext::hasVertexArrayObjects();
+    _glPaths.vertexArrayObjects = paths.vertexArrayObjects && Configuration::getInstance()->supportsShareableVAO()
+        && glext::hasVertexArrayObjects();
     _glPaths.mapBuffer = paths.mapBuffer && glext::hasMapBuffer();
     setupIndices();
     setupBuffer();
@@ -239,7 +239,7 @@ void Renderer::visitQuadCommand(const QuadCommand* command)
         const int64_t part = std::min<int64_t>(remaining, MAX_QUADS);
         if (_numberQuads + part > MAX_QUADS)
             drawBatchedQuads();
-        _batchedQuads.push_back({command, part});
+        _batchedQuads.push_back({ command, part });
         fillQuads(command, first, part);
         first += part;
         remaining -= part;
@@ -328,4 +328,4 @@ void Renderer::visitDepthTestedQueue()
     flush();
 }
 
-}  // namespace kite
+} // namespace kite

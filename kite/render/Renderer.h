@@ -1,16 +1,15 @@
 #pragma once
 
-#include <GLES2/gl2.h>
-
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "kite/core/Types.h"
 #include "kite/core/math/Geometry.h"
 #include "kite/core/math/Mat4.h"
 #include "kite/render/RenderQueue.h"
+
+#include <GLES2/gl2.h>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace kite {
 
@@ -149,14 +148,14 @@ private:
     std::unique_ptr<QuadVertex[]> _triangleVertices;
     std::unique_ptr<GLushort[]> _triangleIndices;
     GLuint _trianglesVAO = 0;
-    GLuint _triangleBuffers[2] = {0, 0};  // vertex, index
+    GLuint _triangleBuffers[2] = { 0, 0 }; // vertex, index
     int _filledVertices = 0;
     int _filledIndices = 0;
 
     std::unique_ptr<QuadVertex[]> _quadVertices;
     std::unique_ptr<GLushort[]> _quadIndices;
     GLuint _quadVAO = 0;
-    GLuint _quadBuffers[2] = {0, 0};  // vertex, index
+    GLuint _quadBuffers[2] = { 0, 0 }; // vertex, index
     int _numberQuads = 0;
 
     bool _glViewAssigned = false;
@@ -173,4 +172,4 @@ private:
 Renderer* frameRenderer();
 void setFrameRenderer(Renderer* renderer);
 
-}  // namespace kite
+} // namespace kite

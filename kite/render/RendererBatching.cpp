@@ -1,11 +1,11 @@
-#include <cstring>
-
 #include "kite/core/Log.h"
 #include "kite/render/GLStateCache.h"
 #include "kite/render/MeshCommand.h"
 #include "kite/render/QuadCommand.h"
 #include "kite/render/Renderer.h"
 #include "kite/render/TrianglesCommand.h"
+
+#include <cstring>
 
 // Staging of quads and triangles on the CPU and their drawing, one draw call per run of one material.
 namespace kite {
@@ -32,12 +32,13 @@ void drawIndices(int64_t start, int64_t count)
         reinterpret_cast<const GLvoid*>(start * sizeof(GLushort)));
 }
 
-}  // namespace
+} // namespace
 
 void Renderer::fillQuads(const QuadCommand* command, int64_t firstQuad, int64_t quadCount)
 {
     QuadVertex* destination = &_quadVertices[static_cast<size_t>(_numberQuads) * 4];
-    std::memcpy(static_cast<void*>(destination), command->getQuads() + firstQuad, static_cast<size_t>(quadCount) * sizeof(TexturedQuad));
+    std::memcpy(static_cast<void*>(destination), command->getQuads() + firstQuad,
+        static_cast<size_t>(quadCount) * sizeof(TexturedQuad));
     transformPositions(destination, quadCount * 4, command->getModelView());
     _numberQuads += static_cast<int>(quadCount);
 }
@@ -58,7 +59,8 @@ bool Renderer::fillVerticesAndIndices(const TrianglesCommand* command)
         indexDestination[i] = static_cast<GLushort>(indices[i] + _filledVertices);
     }
     QuadVertex* vertexDestination = &_triangleVertices[static_cast<size_t>(_filledVertices)];
-    std::memcpy(static_cast<void*>(vertexDestination), command->getVertices(), static_cast<size_t>(vertexCount) * sizeof(QuadVertex));
+    std::memcpy(static_cast<void*>(vertexDestination), command->getVertices(),
+        static_cast<size_t>(vertexCount) * sizeof(QuadVertex));
     transformPositions(vertexDestination, vertexCount, command->getModelView());
     _filledVertices += static_cast<int>(vertexCount);
     _filledIndices += static_cast<int>(indexCount);
@@ -205,4 +207,4 @@ void Renderer::flush()
     endMeshBatch();
 }
 
-}  // namespace kite
+} // namespace kite

@@ -1,10 +1,10 @@
-#include <cstddef>
-#include <cstring>
-
 #include "kite/render/GLProgram.h"
 #include "kite/render/GLStateCache.h"
 #include "kite/render/Renderer.h"
 #include "kite/render/RendererGLExtensions.h"
+
+#include <cstddef>
+#include <cstring>
 
 // Creation of the renderer's GL buffers and the upload of staged vertices into them.
 namespace kite {
@@ -13,7 +13,7 @@ namespace {
 constexpr GLsizeiptr kVertexBytes = sizeof(QuadVertex) * Renderer::MAX_VERTICES;
 constexpr GLsizeiptr kIndexBytes = sizeof(GLushort) * Renderer::MAX_INDICES;
 
-}  // namespace
+} // namespace
 
 void Renderer::setupIndices()
 {
@@ -56,8 +56,9 @@ void Renderer::setupVBOAndVAO()
         const QuadVertex* vertices;
         const GLushort* indices;
     };
-    for (const BufferSet& set : {BufferSet{_trianglesVAO, _triangleBuffers, _triangleVertices.get(), _triangleIndices.get()},
-             BufferSet{_quadVAO, _quadBuffers, _quadVertices.get(), _quadIndices.get()}}) {
+    for (const BufferSet& set :
+        { BufferSet { _trianglesVAO, _triangleBuffers, _triangleVertices.get(), _triangleIndices.get() },
+            BufferSet { _quadVAO, _quadBuffers, _quadVertices.get(), _quadIndices.get() } }) {
         set.vertexArray = glext::genVertexArray();
         GL::bindVAO(set.vertexArray);
         glGenBuffers(2, set.buffers);
@@ -110,4 +111,4 @@ void Renderer::uploadVertices(const void* data, GLsizeiptr byteCount)
     glBufferData(GL_ARRAY_BUFFER, byteCount, data, GL_DYNAMIC_DRAW);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -6,16 +6,15 @@
 namespace kite::glext {
 namespace {
 
-template <typename Function>
-Function lookUp(const char* name)
+template <typename Function> Function lookUp(const char* name)
 {
     return reinterpret_cast<Function>(eglGetProcAddress(name));
 }
 
 struct Entries {
     PFNGLGENVERTEXARRAYSOESPROC genVertexArrays = lookUp<PFNGLGENVERTEXARRAYSOESPROC>("glGenVertexArraysOES");
-    PFNGLDELETEVERTEXARRAYSOESPROC deleteVertexArrays =
-        lookUp<PFNGLDELETEVERTEXARRAYSOESPROC>("glDeleteVertexArraysOES");
+    PFNGLDELETEVERTEXARRAYSOESPROC deleteVertexArrays
+        = lookUp<PFNGLDELETEVERTEXARRAYSOESPROC>("glDeleteVertexArraysOES");
     PFNGLMAPBUFFEROESPROC mapBuffer = lookUp<PFNGLMAPBUFFEROESPROC>("glMapBufferOES");
     PFNGLUNMAPBUFFEROESPROC unmapBuffer = lookUp<PFNGLUNMAPBUFFEROESPROC>("glUnmapBufferOES");
 };
@@ -26,7 +25,7 @@ const Entries& entries()
     return found;
 }
 
-}  // namespace
+} // namespace
 
 bool hasVertexArrayObjects()
 {
@@ -62,4 +61,4 @@ bool unmapBuffer(GLenum target)
     return entries().unmapBuffer && entries().unmapBuffer(target) == GL_TRUE;
 }
 
-}  // namespace kite::glext
+} // namespace kite::glext

@@ -17,4 +17,4 @@ void* mapBufferForWriting(GLenum target);
 // False when the buffer's contents were lost while mapped.
 bool unmapBuffer(GLenum target);
 
-}  // namespace kite::glext
+} // namespace kite::glext

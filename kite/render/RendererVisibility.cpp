@@ -1,7 +1,7 @@
+#include "kite/render/Renderer.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "kite/render/Renderer.h"
 
 namespace kite {
 
@@ -30,4 +30,4 @@ bool Renderer::checkVisibility(const Mat4& transform, const Size& size) const
     return std::fabs(centreX) - extentX < halfWindowWidth && std::fabs(centreY) - extentY < halfWindowHeight;
 }
 
-}  // namespace kite
+} // namespace kite

@@ -22,10 +22,9 @@ void TrianglesCommand::init(float globalOrder, GLuint textureID, GLProgramState*
     _indexCount = indexCount;
     _modelView = modelView;
 
-    const bool sameMaterial =
-        textureID == _textureID && blendType == _blendType && programState == _programState;
-    const bool stateHasUniforms = programState && programState->getGLProgram() &&
-        !programState->getGLProgram()->getUniforms().empty();
+    const bool sameMaterial = textureID == _textureID && blendType == _blendType && programState == _programState;
+    const bool stateHasUniforms
+        = programState && programState->getGLProgram() && !programState->getGLProgram()->getUniforms().empty();
     if (sameMaterial && !stateHasUniforms)
         return;
     _textureID = textureID;
@@ -42,4 +41,4 @@ void TrianglesCommand::applyMaterial() const
         _programState->apply(_modelView);
 }
 
-}  // namespace kite
+} // namespace kite

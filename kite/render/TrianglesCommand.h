@@ -1,12 +1,11 @@
 #pragma once
 
-#include <GLES2/gl2.h>
-
-#include <cstdint>
-
 #include "kite/core/Types.h"
 #include "kite/core/math/Mat4.h"
 #include "kite/render/RenderCommand.h"
+
+#include <GLES2/gl2.h>
+#include <cstdint>
 
 namespace kite {
 
@@ -42,7 +41,7 @@ public:
 private:
     uint32_t _materialID = 0;
     GLuint _textureID = 0;
-    GLProgramState* _programState = nullptr;  // not retained
+    GLProgramState* _programState = nullptr; // not retained
     BlendFunc _blendType = BlendFunc::DISABLE;
     const QuadVertex* _vertices = nullptr;
     const GLushort* _indices = nullptr;
@@ -51,4 +50,4 @@ private:
     Mat4 _modelView;
 };
 
-}  // namespace kite
+} // namespace kite

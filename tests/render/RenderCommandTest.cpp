@@ -1,5 +1,3 @@
-#include <xxhash.h>
-
 #include "kite/render/CustomCommand.h"
 #include "kite/render/GroupCommand.h"
 #include "kite/render/QuadCommand.h"
@@ -7,13 +5,15 @@
 #include "kite/render/Renderer.h"
 #include "tests/render/RendererTestFixture.h"
 
+#include <xxhash.h>
+
 namespace kite::test {
 namespace {
 
 uint32_t expectedMaterialID(GLuint program, GLuint texture, const BlendFunc& blend)
 {
-    const int32_t material[4] = {static_cast<int32_t>(program), static_cast<int32_t>(texture),
-        static_cast<int32_t>(blend.src), static_cast<int32_t>(blend.dst)};
+    const int32_t material[4] = { static_cast<int32_t>(program), static_cast<int32_t>(texture),
+        static_cast<int32_t>(blend.src), static_cast<int32_t>(blend.dst) };
     return XXH32(material, sizeof(material), 0);
 }
 
@@ -49,18 +49,18 @@ TEST_F(QuadCommandTest, ReinitialisingFollowsEachChangeOfMaterial)
     const GLuint spriteProgram = spriteState->getGLProgram()->getProgram();
     const GLuint otherProgram = other->getGLProgram()->getProgram();
     const BlendFunc premultiplied = BlendFunc::ALPHA_PREMULTIPLIED;
-    const BlendFunc sourceChanged{GL_SRC_ALPHA, premultiplied.dst};
+    const BlendFunc sourceChanged { GL_SRC_ALPHA, premultiplied.dst };
     struct Case {
         GLuint texture;
         GLProgramState* state;
         BlendFunc blend;
         uint32_t expected;
     } const cases[] = {
-        {7, spriteState, premultiplied, expectedMaterialID(spriteProgram, 7, premultiplied)},
-        {7, spriteState, premultiplied, expectedMaterialID(spriteProgram, 7, premultiplied)},
-        {8, spriteState, premultiplied, expectedMaterialID(spriteProgram, 8, premultiplied)},
-        {8, other, premultiplied, expectedMaterialID(otherProgram, 8, premultiplied)},
-        {8, other, sourceChanged, expectedMaterialID(otherProgram, 8, sourceChanged)},
+        { 7, spriteState, premultiplied, expectedMaterialID(spriteProgram, 7, premultiplied) },
+        { 7, spriteState, premultiplied, expectedMaterialID(spriteProgram, 7, premultiplied) },
+        { 8, spriteState, premultiplied, expectedMaterialID(spriteProgram, 8, premultiplied) },
+        { 8, other, premultiplied, expectedMaterialID(otherProgram, 8, premultiplied) },
+        { 8, other, sourceChanged, expectedMaterialID(otherProgram, 8, sourceChanged) },
     };
     QuadCommand command;
     for (const Case& c : cases) {
@@ -71,8 +71,8 @@ TEST_F(QuadCommandTest, ReinitialisingFollowsEachChangeOfMaterial)
 
 TEST_F(QuadCommandTest, StateWithUserUniformsNeverBatches)
 {
-    GLProgramState* uniformState =
-        GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR);
+    GLProgramState* uniformState
+        = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR);
     ASSERT_NE(uniformState, nullptr);
     QuadCommand command;
     command.init(0, 7, uniformState, BlendFunc::DISABLE, &quad, 1, Mat4::IDENTITY);
@@ -192,5 +192,5 @@ TEST(GroupCommandTest, OutlivesItsRendererAndWorksWithoutOne)
     EXPECT_EQ(orphan.getRenderQueueID(), -1);
 }
 
-}  // namespace
-}  // namespace kite::test
+} // namespace
+} // namespace kite::test

@@ -1,5 +1,3 @@
-#include <vector>
-
 #include "kite/core/AutoreleasePool.h"
 #include "kite/render/MeshCommand.h"
 #include "kite/render/Primitive.h"
@@ -7,6 +5,8 @@
 #include "kite/render/QuadCommand.h"
 #include "kite/render/TrianglesCommand.h"
 #include "tests/render/RendererTestFixture.h"
+
+#include <vector>
 
 namespace kite::test {
 namespace {
@@ -36,10 +36,10 @@ protected:
     // A square of two triangles over (x, y, size, size).
     std::vector<QuadVertex> square(float x, float y, float size)
     {
-        return {vertexAt(x, y), vertexAt(x + size, y), vertexAt(x, y + size), vertexAt(x + size, y + size)};
+        return { vertexAt(x, y), vertexAt(x + size, y), vertexAt(x, y + size), vertexAt(x + size, y + size) };
     }
 
-    const std::vector<GLushort> squareIndices{0, 1, 2, 3, 2, 1};
+    const std::vector<GLushort> squareIndices { 0, 1, 2, 3, 2, 1 };
 };
 
 TEST_P(TrianglesCommandTest, TrianglesOfOneMaterialMergeWithTheirIndicesMoved)
@@ -84,15 +84,15 @@ TEST_P(TrianglesCommandTest, QuadBetweenTrianglesSplitsThem)
     renderer->render();
 
     EXPECT_EQ(renderer->getDrawnBatches(), 3);
-    EXPECT_EQ(pixel(40, 25), Color4B::GREEN);  // the quad over the first square
-    EXPECT_EQ(pixel(110, 25), Color4B::RED);   // the second square over the quad
+    EXPECT_EQ(pixel(40, 25), Color4B::GREEN); // the quad over the first square
+    EXPECT_EQ(pixel(110, 25), Color4B::RED); // the second square over the quad
 }
 
 TEST_P(TrianglesCommandTest, IndexPastTheCommandsVerticesIsNotDrawn)
 {
     const GLuint red = makeTexture(Color4B::RED);
     const auto vertices = square(0, 0, 50);
-    const std::vector<GLushort> bad{0, 1, 2, 3, 2, 4};
+    const std::vector<GLushort> bad { 0, 1, 2, 3, 2, 4 };
     TrianglesCommand command;
     command.init(0, red, spriteState, BlendFunc::DISABLE, vertices.data(), 4, bad.data(), 6, Mat4::IDENTITY);
     renderer->addCommand(&command);
@@ -104,7 +104,7 @@ TEST_P(TrianglesCommandTest, IndexPastTheCommandsVerticesIsNotDrawn)
 INSTANTIATE_TEST_SUITE_P(BufferPaths, TrianglesCommandTest, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "ExtensionPaths" : "PlainPaths"; });
 
-class PrimitiveCommandTest : public RendererTestFixture {};
+class PrimitiveCommandTest : public RendererTestFixture { };
 
 // Position (2 floats) and colour (4 bytes) per vertex.
 struct ColouredPoint {
@@ -118,21 +118,21 @@ TEST_F(PrimitiveCommandTest, DrawsArraysAndElementsAndCountsTheDraws)
     AutoreleasePool pool("primitive test");
     GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_COLOR);
     ASSERT_NE(state, nullptr);
-    const ColouredPoint points[] = {
-        {0, 0, Color4B::BLUE}, {100, 0, Color4B::BLUE}, {0, 100, Color4B::BLUE}, {100, 100, Color4B::BLUE}};
+    const ColouredPoint points[] = { { 0, 0, Color4B::BLUE }, { 100, 0, Color4B::BLUE }, { 0, 100, Color4B::BLUE },
+        { 100, 100, Color4B::BLUE } };
     VertexBuffer* buffer = VertexBuffer::create(sizeof(ColouredPoint), 4);
     ASSERT_NE(buffer, nullptr);
     ASSERT_TRUE(buffer->updateVertices(points, 4, 0));
-    EXPECT_FALSE(buffer->updateVertices(points, 4, 1));  // past the end
+    EXPECT_FALSE(buffer->updateVertices(points, 4, 1)); // past the end
     VertexData* data = VertexData::create();
-    data->setStream(buffer, {GLProgram::POSITION, 2, GL_FLOAT, GL_FALSE, 0});
-    data->setStream(buffer, {GLProgram::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, 8});
+    data->setStream(buffer, { GLProgram::POSITION, 2, GL_FLOAT, GL_FALSE, 0 });
+    data->setStream(buffer, { GLProgram::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, 8 });
 
     // The lower-left triangle from arrays, the upper-right one from indices 3, 2, 1.
     Primitive* arrays = Primitive::create(data, nullptr, GL_TRIANGLES);
     arrays->setCount(3);
     IndexBuffer* indices = IndexBuffer::create(IndexBuffer::IndexType::INDEX_TYPE_SHORT_16, 4);
-    const GLushort upper[] = {0, 3, 2, 1};
+    const GLushort upper[] = { 0, 3, 2, 1 };
     ASSERT_TRUE(indices->updateIndices(upper, 4, 0));
     Primitive* elements = Primitive::create(data, indices, GL_TRIANGLES);
     elements->setStart(1);
@@ -164,8 +164,8 @@ protected:
         meshState = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_3D_POSITION);
         ASSERT_NE(meshState, nullptr);
         meshState->setVertexAttribPointer(GLProgram::ATTRIBUTE_NAME_POSITION, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
-        const float square[] = {0, 0, 0, 100, 0, 0, 0, 100, 0, 100, 100, 0};
-        const GLushort indices[] = {0, 1, 2, 3, 2, 1};
+        const float square[] = { 0, 0, 0, 100, 0, 0, 0, 100, 0, 100, 100, 0 };
+        const GLushort indices[] = { 0, 1, 2, 3, 2, 1 };
         glGenBuffers(1, &vertexBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
         glBufferData(GL_ARRAY_BUFFER, sizeof(square), square, GL_STATIC_DRAW);
@@ -186,8 +186,8 @@ protected:
 
     void initMesh(MeshCommand& command, const Mat4& modelView, const Vec4& color)
     {
-        command.init(0, 0, meshState, BlendFunc::DISABLE, vertexBuffer, indexBuffer, GL_TRIANGLES, GL_UNSIGNED_SHORT,
-            6, modelView);
+        command.init(0, 0, meshState, BlendFunc::DISABLE, vertexBuffer, indexBuffer, GL_TRIANGLES, GL_UNSIGNED_SHORT, 6,
+            modelView);
         command.setDisplayColor(color);
     }
 
@@ -257,5 +257,5 @@ TEST_F(MeshCommandTest, DepthTestedMeshDrawsWithoutBatching)
     EXPECT_EQ(mesh.getVertexArrayObject(), 0u);
 }
 
-}  // namespace
-}  // namespace kite::test
+} // namespace
+} // namespace kite::test

@@ -1,6 +1,3 @@
-#include <string>
-#include <vector>
-
 #include "kite/render/BatchCommand.h"
 #include "kite/render/CustomCommand.h"
 #include "kite/render/GLProgramCache.h"
@@ -8,13 +5,19 @@
 #include "kite/render/QuadCommand.h"
 #include "tests/render/RendererTestFixture.h"
 
+#include <string>
+#include <vector>
+
 namespace kite::test {
 namespace {
 
 // An atlas of one 50 x 50 square at the origin, drawn from client memory with the current program.
 class SquareAtlas : public BatchCommand::Atlas {
 public:
-    explicit SquareAtlas(GLuint texture) : _texture(texture) {}
+    explicit SquareAtlas(GLuint texture)
+        : _texture(texture)
+    {
+    }
 
     GLuint getTextureName() const override { return _texture; }
 
@@ -26,8 +29,8 @@ public:
             Color4B color;
             float u, v;
         };
-        const Vertex strip[] = {{0, 0, 0, Color4B::WHITE, 0, 0}, {50, 0, 0, Color4B::WHITE, 1, 0},
-            {0, 50, 0, Color4B::WHITE, 0, 1}, {50, 50, 0, Color4B::WHITE, 1, 1}};
+        const Vertex strip[] = { { 0, 0, 0, Color4B::WHITE, 0, 0 }, { 50, 0, 0, Color4B::WHITE, 1, 0 },
+            { 0, 50, 0, Color4B::WHITE, 0, 1 }, { 50, 50, 0, Color4B::WHITE, 1, 1 } };
         GL::enableVertexAttribs(VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
         glVertexAttribPointer(GLProgram::POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), &strip[0].x);
         glVertexAttribPointer(GLProgram::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), &strip[0].color);
@@ -56,8 +59,8 @@ protected:
         RendererTestFixture::TearDown();
     }
 
-    void initQuad(QuadCommand& command, float globalOrder, GLuint texture, const TexturedQuad* quads,
-        int64_t count = 1, const Mat4& modelView = Mat4::IDENTITY)
+    void initQuad(QuadCommand& command, float globalOrder, GLuint texture, const TexturedQuad* quads, int64_t count = 1,
+        const Mat4& modelView = Mat4::IDENTITY)
     {
         command.init(globalOrder, texture, spriteState, BlendFunc::DISABLE, quads, count, modelView);
     }
@@ -114,8 +117,8 @@ TEST_P(RendererTest, QuadsOfDifferentMaterialsOrOfNoMaterialDrawApart)
 
     // A program with user uniforms gives material id 0: never merged, even with an equal twin.
     renderer->clearDrawStats();
-    GLProgramState* uniformState =
-        GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR);
+    GLProgramState* uniformState
+        = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR);
     ASSERT_NE(uniformState, nullptr);
     uniformState->setUniformVec4("u_color", Vec4(1, 1, 1, 1));
     first.init(0, red, uniformState, BlendFunc::DISABLE, &quad, 1, Mat4::IDENTITY);
@@ -156,9 +159,9 @@ TEST_P(RendererTest, CustomCommandBetweenQuadsSplitsTheBatchAndRunsInItsPlace)
     EXPECT_EQ(renderer->getDrawnBatches(), 2);
     EXPECT_EQ(renderer->getDrawnVertices(), 12);
     EXPECT_EQ(pixel(50, 50), Color4B::RED);
-    EXPECT_EQ(pixel(120, 50), Color4B::RED);   // second quad
-    EXPECT_EQ(pixel(350, 50), Color4B::BLUE);  // the custom command after the first quad
-    EXPECT_EQ(pixel(250, 50), Color4B::RED);   // the second quad after the custom command
+    EXPECT_EQ(pixel(120, 50), Color4B::RED); // second quad
+    EXPECT_EQ(pixel(350, 50), Color4B::BLUE); // the custom command after the first quad
+    EXPECT_EQ(pixel(250, 50), Color4B::RED); // the second quad after the custom command
 }
 
 TEST_P(RendererTest, BatchCommandDrawsItsAtlasWithItsProgramAndModelViewBetweenQuads)
@@ -186,10 +189,10 @@ TEST_P(RendererTest, BatchCommandDrawsItsAtlasWithItsProgramAndModelViewBetweenQ
     renderer->render();
 
     EXPECT_EQ(atlas.draws, 1);
-    EXPECT_EQ(renderer->getDrawnBatches(), 2);  // the two quads; the atlas counts its own draws
+    EXPECT_EQ(renderer->getDrawnBatches(), 2); // the two quads; the atlas counts its own draws
     EXPECT_EQ(pixel(50, 25), Color4B::RED);
-    EXPECT_EQ(pixel(120, 25), Color4B::BLUE);  // the atlas, moved by its model-view, over the first quad
-    EXPECT_EQ(pixel(145, 25), Color4B::RED);   // the last quad over the atlas
+    EXPECT_EQ(pixel(120, 25), Color4B::BLUE); // the atlas, moved by its model-view, over the first quad
+    EXPECT_EQ(pixel(145, 25), Color4B::RED); // the last quad over the atlas
 }
 
 TEST_P(RendererTest, DrawsByGlobalZWhateverTheOrderOfAdding)
@@ -223,7 +226,7 @@ TEST_P(RendererTest, CommandsOfEqualGlobalZKeepTheOrderTheyWereAddedIn)
     // Enough commands that an unstable sort would reorder equal keys.
     std::string drawn;
     std::vector<CustomCommand> commands(64);
-    const float orders[] = {-2, -1, 1, 2};
+    const float orders[] = { -2, -1, 1, 2 };
     for (size_t i = 0; i < commands.size(); ++i) {
         commands[i].init(orders[(i * 7) % 4]);
         commands[i].func = [&drawn, i] { drawn += std::to_string(i) + " "; };
@@ -381,7 +384,7 @@ TEST_P(RendererTest, EmptiesEveryQueueAfterAFrame)
 INSTANTIATE_TEST_SUITE_P(BufferPaths, RendererTest, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "ExtensionPaths" : "PlainPaths"; });
 
-class RendererWithoutGLViewTest : public RendererTestFixture {};
+class RendererWithoutGLViewTest : public RendererTestFixture { };
 
 TEST_F(RendererWithoutGLViewTest, RenderOnlyEmptiesTheQueues)
 {
@@ -421,5 +424,5 @@ TEST_F(RendererWithoutGLViewTest, CommandForAMissingQueueIsDropped)
     EXPECT_EQ(runs, 1);
 }
 
-}  // namespace
-}  // namespace kite::test
+} // namespace
+} // namespace kite::test

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <GLES2/gl2.h>
-
-#include <memory>
-#include <vector>
-
 #include "kite/core/Configuration.h"
 #include "kite/core/Types.h"
 #include "kite/core/math/Mat4.h"
@@ -14,6 +9,10 @@
 #include "kite/render/GLStateCache.h"
 #include "kite/render/Renderer.h"
 #include "tests/support/GLTestFixture.h"
+
+#include <GLES2/gl2.h>
+#include <memory>
+#include <vector>
 
 namespace kite::test {
 
@@ -38,7 +37,8 @@ protected:
         };
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        spriteState = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+        spriteState
+            = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
         ASSERT_NE(spriteState, nullptr);
     }
 
@@ -77,12 +77,12 @@ protected:
         quad.br.position = Vec3(x + width, y, 0.0f);
         quad.tl.position = Vec3(x, y + height, 0.0f);
         quad.tr.position = Vec3(x + width, y + height, 0.0f);
-        for (QuadVertex* vertex : {&quad.tl, &quad.bl, &quad.tr, &quad.br})
+        for (QuadVertex* vertex : { &quad.tl, &quad.bl, &quad.tr, &quad.br })
             vertex->color = Color4B::WHITE;
-        quad.tl.texCoords = {0.0f, 0.0f};
-        quad.bl.texCoords = {0.0f, 1.0f};
-        quad.tr.texCoords = {1.0f, 0.0f};
-        quad.br.texCoords = {1.0f, 1.0f};
+        quad.tl.texCoords = { 0.0f, 0.0f };
+        quad.bl.texCoords = { 0.0f, 1.0f };
+        quad.tr.texCoords = { 1.0f, 0.0f };
+        quad.br.texCoords = { 1.0f, 1.0f };
         return quad;
     }
 
@@ -102,19 +102,19 @@ private:
 // Both buffer paths: plain buffers, and vertex-array objects with mapped buffers.
 inline RendererGLPaths plainPaths()
 {
-    return RendererGLPaths{false, false};
+    return RendererGLPaths { false, false };
 }
 
 inline RendererGLPaths extensionPaths()
 {
-    return RendererGLPaths{true, true};
+    return RendererGLPaths { true, true };
 }
 
-}  // namespace kite::test
+} // namespace kite::test
 
 namespace kite {
 inline void PrintTo(const Color4B& color, std::ostream* out)
 {
     *out << "(" << int(color.r) << ", " << int(color.g) << ", " << int(color.b) << ", " << int(color.a) << ")";
 }
-}  // namespace kite
+} // namespace kite

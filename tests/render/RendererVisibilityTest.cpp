@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "kite/render/Renderer.h"
 
 #include <cmath>
-
-#include "kite/render/Renderer.h"
+#include <gtest/gtest.h>
 
 namespace kite::test {
 namespace {
@@ -43,19 +42,19 @@ TEST_F(RendererVisibilityTest, ContentBoxAgainstTheWindow)
         Mat4 transform;
         bool visible;
     } const cases[] = {
-        {"inside", placed(350, 190), true},
-        {"overlapping the left edge", placed(-99, 190), true},
-        {"entirely left", placed(-101, 190), false},
-        {"touching the left edge from outside", placed(-100, 190), false},
-        {"entirely right", placed(800, 190), false},
-        {"entirely above", placed(350, 481), false},
-        {"entirely below", placed(350, -150), false},
-        {"scaled down just outside", placed(-51, 190, 0, 0.5f), false},
-        {"scaled up reaching in", placed(-150, 190, 0, 2.0f), true},
+        { "inside", placed(350, 190), true },
+        { "overlapping the left edge", placed(-99, 190), true },
+        { "entirely left", placed(-101, 190), false },
+        { "touching the left edge from outside", placed(-100, 190), false },
+        { "entirely right", placed(800, 190), false },
+        { "entirely above", placed(350, 481), false },
+        { "entirely below", placed(350, -150), false },
+        { "scaled down just outside", placed(-51, 190, 0, 0.5f), false },
+        { "scaled up reaching in", placed(-150, 190, 0, 2.0f), true },
         // Turned about its corner at x = -60: by -45 degrees its far corner reaches x = 81; by 135 degrees
         // the whole box swings further left.
-        {"rotated into view", placed(-60, 190, -45), true},
-        {"rotated, still outside", placed(-60, 190, 135), false},
+        { "rotated into view", placed(-60, 190, -45), true },
+        { "rotated, still outside", placed(-60, 190, 135), false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(renderer.checkVisibility(c.transform, box), c.visible) << c.name;
@@ -75,5 +74,5 @@ TEST(RendererVisibilityWithoutWindowTest, EverythingIsVisible)
     EXPECT_TRUE(renderer.checkVisibility(placed(-1000, -1000), Size(10, 10)));
 }
 
-}  // namespace
-}  // namespace kite::test
+} // namespace
+} // namespace kite::test
