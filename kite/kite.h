@@ -24,6 +24,19 @@
 #include "kite/core/Vector.h"
 #include "kite/core/ZipUtils.h"
 
+// Renderer
+#include "kite/render/BatchCommand.h"
+#include "kite/render/CustomCommand.h"
+#include "kite/render/GroupCommand.h"
+#include "kite/render/MeshCommand.h"
+#include "kite/render/Primitive.h"
+#include "kite/render/PrimitiveCommand.h"
+#include "kite/render/QuadCommand.h"
+#include "kite/render/RenderCommand.h"
+#include "kite/render/RenderQueue.h"
+#include "kite/render/Renderer.h"
+#include "kite/render/TrianglesCommand.h"
+
 // Scene
 #include "kite/scene/TweenFunction.h"
 #include "kite/scene/UTFConversion.h"
