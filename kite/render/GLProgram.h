@@ -156,7 +156,8 @@ public:
     const std::unordered_map<std::string, VertexAttrib>& getVertexAttribs() const { return _vertexAttribs; }
 
     // Cached uniform setters: each sends its values to GL only when they differ from the last ones
-    // sent to the location. Location -1 does nothing.
+    // sent to the location. Location -1 does nothing. GL writes uniforms of the current program, so
+    // call use() first.
     void setUniformLocationWith1i(GLint location, GLint i1);
     void setUniformFloat(GLint location, GLfloat f1);
     void setUniformLocationWith2f(GLint location, GLfloat f1, GLfloat f2);

@@ -174,6 +174,8 @@ GLProgramState::~GLProgramState()
 
 bool GLProgramState::init(GLProgram* program)
 {
+    if (!program)
+        return false;
     program->retain();
     if (_glprogram)
         _glprogram->release();

@@ -106,7 +106,8 @@ public:
 
     ~GLProgramState() override;
 
-    // Retains the program and makes one value per user uniform and per attribute. Always true.
+    // Retains the program and makes one value per user uniform and per attribute. False only for a
+    // null program.
     bool init(GLProgram* program);
 
     // applyGLProgram, applyAttributes(true), then every uniform value.
