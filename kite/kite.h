@@ -27,6 +27,13 @@
 // Renderer
 #include "kite/render/BatchCommand.h"
 #include "kite/render/CustomCommand.h"
+#include "kite/render/DrawPrimitives.h"
+#include "kite/render/GLFrameHooks.h"
+#include "kite/render/GLProgram.h"
+#include "kite/render/GLProgramCache.h"
+#include "kite/render/GLProgramState.h"
+#include "kite/render/GLProgramStateCache.h"
+#include "kite/render/GLStateCache.h"
 #include "kite/render/GroupCommand.h"
 #include "kite/render/MeshCommand.h"
 #include "kite/render/Primitive.h"
