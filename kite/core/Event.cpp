@@ -1,0 +1,12 @@
+#include "kite/core/Event.h"
+
+namespace kite {
+
+Event::Event(Type type)
+    : _type(type)
+{
+}
+
+Event::~Event() = default;
+
+} // namespace kite
