@@ -1,0 +1,193 @@
+// The local (node-to-parent) matrix, its inverse, the world transforms and point conversion.
+
+#include "kite/scene/Node.h"
+
+#include <cmath>
+
+namespace kite {
+
+namespace {
+
+constexpr float kRadiansPerDegree = 0.017453292f;
+
+Mat4 translation(float x, float y, float z)
+{
+    Mat4 matrix;
+    matrix.m[12] = x;
+    matrix.m[13] = y;
+    matrix.m[14] = z;
+    return matrix;
+}
+
+} // namespace
+
+const Mat4& Node::getNodeToParentTransform() const
+{
+    if (!_transformDirty)
+        return _transform;
+
+    float x = _position.x;
+    float y = _position.y;
+    const float z = _positionZ;
+    if (_ignoreAnchorPointForPosition) {
+        x += _anchorPointInPoints.x;
+        y += _anchorPointInPoints.y;
+    }
+
+    // The rotation about Z as two angles: X turns the Y axis, Y turns the X axis.
+    float cx = 1.0f, sx = 0.0f, cy = 1.0f, sy = 0.0f;
+    if (_rotationZ_X != 0.0f || _rotationZ_Y != 0.0f) {
+        const float radiansX = _rotationZ_X * kRadiansPerDegree;
+        const float radiansY = _rotationZ_Y * kRadiansPerDegree;
+        cx = std::cos(radiansX);
+        sx = std::sin(-radiansX);
+        cy = std::cos(radiansY);
+        sy = std::sin(-radiansY);
+    }
+
+    const bool needsSkew = _skewX != 0.0f || _skewY != 0.0f;
+    const Vec2 scaledAnchor(_anchorPointInPoints.x * _scaleX, _anchorPointInPoints.y * _scaleY);
+    const bool hasAnchor = !_anchorPointInPoints.equals(Vec2::ZERO);
+
+    // Without skew the anchor folds into the translation: the node turns and scales around it.
+    if (!needsSkew && hasAnchor) {
+        x += sx * scaledAnchor.y - cy * scaledAnchor.x;
+        y -= sy * scaledAnchor.x + cx * scaledAnchor.y;
+    }
+
+    Mat4& m = _transform;
+    m = Mat4();
+    m.m[0] = cy * _scaleX;
+    m.m[1] = sy * _scaleX;
+    m.m[4] = -sx * _scaleY;
+    m.m[5] = cx * _scaleY;
+    m.m[10] = _scaleZ;
+    m.m[12] = x;
+    m.m[13] = y;
+    m.m[14] = z;
+
+    // The 3D tilts turn around the anchor; the two anchor translations cancel without a tilt.
+    if (_rotationX != 0.0f || _rotationY != 0.0f) {
+        if (!_ignoreAnchorPointForPosition)
+            m = m * translation(scaledAnchor.x, scaledAnchor.y, 0.0f);
+        Mat4 tilt;
+        if (_rotationY != 0.0f) {
+            Mat4::createRotationY(_rotationY * kRadiansPerDegree, &tilt);
+            m = m * tilt;
+        }
+        if (_rotationX != 0.0f) {
+            Mat4::createRotationX(_rotationX * kRadiansPerDegree, &tilt);
+            m = m * tilt;
+        }
+        if (!_ignoreAnchorPointForPosition)
+            m = m * translation(-scaledAnchor.x, -scaledAnchor.y, 0.0f);
+    }
+
+    if (needsSkew) {
+        Mat4 skew;
+        skew.m[1] = std::tan(_skewY * kRadiansPerDegree);
+        skew.m[4] = std::tan(_skewX * kRadiansPerDegree);
+        m = m * skew;
+        if (hasAnchor) {
+            const Vec2& p = _anchorPointInPoints;
+            m.m[12] -= m.m[4] * p.y + m.m[0] * p.x;
+            m.m[13] -= m.m[5] * p.y + m.m[1] * p.x;
+        }
+    }
+
+    if (_useAdditionalTransform)
+        m = m * _additionalTransform;
+
+    _transformDirty = false;
+    return _transform;
+}
+
+void Node::setNodeToParentTransform(const Mat4& transform)
+{
+    _transform = transform;
+    _transformDirty = false;
+    _transformUpdated = true;
+    // The cached inverse belongs to the matrix just replaced.
+    _inverseDirty = true;
+}
+
+void Node::setAdditionalTransform(const Mat4* additional)
+{
+    _useAdditionalTransform = additional != nullptr;
+    if (additional)
+        _additionalTransform = *additional;
+    setDirtyFlags();
+}
+
+const Mat4& Node::getParentToNodeTransform() const
+{
+    if (_inverseDirty) {
+        // Inverts the current local transform, not a stale one left from before a geometry change.
+        _inverse = getNodeToParentTransform().getInversed();
+        _inverseDirty = false;
+    }
+    return _inverse;
+}
+
+AffineTransform Node::getNodeToParentAffineTransform() const
+{
+    AffineTransform result;
+    AffineTransformFromMat4(getNodeToParentTransform(), &result);
+    return result;
+}
+
+AffineTransform Node::getParentToNodeAffineTransform() const
+{
+    AffineTransform result;
+    AffineTransformFromMat4(getParentToNodeTransform(), &result);
+    return result;
+}
+
+Mat4 Node::getNodeToWorldTransform() const
+{
+    Mat4 result = getNodeToParentTransform();
+    for (const Node* ancestor = _parent; ancestor; ancestor = ancestor->_parent)
+        result = ancestor->getNodeToParentTransform() * result;
+    return result;
+}
+
+AffineTransform Node::getNodeToWorldAffineTransform() const
+{
+    AffineTransform result = getNodeToParentAffineTransform();
+    for (const Node* ancestor = _parent; ancestor; ancestor = ancestor->_parent)
+        result = AffineTransformConcat(result, ancestor->getNodeToParentAffineTransform());
+    return result;
+}
+
+Mat4 Node::getWorldToNodeTransform() const
+{
+    return getNodeToWorldTransform().getInversed();
+}
+
+AffineTransform Node::getWorldToNodeAffineTransform() const
+{
+    return AffineTransformInvert(getNodeToWorldAffineTransform());
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
+{
+    return PointApplyTransform(worldPoint, getWorldToNodeTransform());
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const
+{
+    return PointApplyTransform(nodePoint, getNodeToWorldTransform());
+}
+
+Rect Node::getBoundingBox() const
+{
+    const Rect content(0.0f, 0.0f, _contentSize.width, _contentSize.height);
+    return RectApplyAffineTransform(content, getNodeToParentAffineTransform());
+}
+
+void Node::updateTransform()
+{
+    forEachHeld(_children, [](Node* child) { child->updateTransform(); });
+}
+
+} // namespace kite

@@ -1,0 +1,242 @@
+#include "kite/scene/ProtectedNode.h"
+
+#include "kite/core/ScriptEngine.h"
+#include "kite/scene/Director.h"
+
+#include <algorithm>
+
+namespace kite {
+
+ProtectedNode::~ProtectedNode()
+{
+    // Protected children held elsewhere must not point back at this node once it is gone.
+    for (Node* child : _protectedChildren)
+        child->setParent(nullptr);
+    _protectedChildren.clear();
+}
+
+void ProtectedNode::addProtectedChild(Node* child)
+{
+    if (child)
+        addProtectedChild(child, child->getLocalZOrder(), child->getTag());
+}
+
+void ProtectedNode::addProtectedChild(Node* child, int32_t localZOrder)
+{
+    if (child)
+        addProtectedChild(child, localZOrder, child->getTag());
+}
+
+void ProtectedNode::addProtectedChild(Node* child, int32_t localZOrder, int32_t tag)
+{
+    // As for ordinary children: a node in two lists, or a cycle, would corrupt the tree.
+    if (!child || child->getParent() || isSelfOrAncestor(child))
+        return;
+
+    if (_protectedChildren.empty())
+        _protectedChildren.reserve(4);
+    _reorderProtectedChildDirty = true;
+    _protectedChildren.pushBack(child);
+    child->setLocalZOrder(localZOrder);
+    child->setTag(tag);
+    child->setParent(this);
+    child->setOrderOfArrival(globalOrderOfArrivalCounter++);
+
+    if (_running) {
+        child->onEnter();
+        if (_isTransitionFinished)
+            child->onEnterTransitionDidFinish();
+    }
+    if (_cascadeColorEnabled)
+        updateCascadeColor();
+    if (_cascadeOpacityEnabled)
+        updateCascadeOpacity();
+}
+
+Node* ProtectedNode::getProtectedChildByTag(int32_t tag)
+{
+    for (Node* child : _protectedChildren) {
+        if (child->getTag() == tag)
+            return child;
+    }
+    return nullptr;
+}
+
+void ProtectedNode::removeProtectedChild(Node* child, bool cleanup)
+{
+    if (_protectedChildren.empty() || !_protectedChildren.contains(child))
+        return;
+    // The exit hooks may change the list; hold the child so it outlives them.
+    child->retain();
+    if (_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup)
+        child->cleanup();
+    child->setParent(nullptr);
+    _protectedChildren.eraseObject(child);
+    child->release();
+}
+
+void ProtectedNode::removeProtectedChildByTag(int32_t tag, bool cleanup)
+{
+    if (Node* child = getProtectedChildByTag(tag))
+        removeProtectedChild(child, cleanup);
+}
+
+void ProtectedNode::removeAllProtectedChildren()
+{
+    removeAllProtectedChildrenWithCleanup(true);
+}
+
+void ProtectedNode::removeAllProtectedChildrenWithCleanup(bool cleanup)
+{
+    // Taken out of the list first: the hooks below may change it. Released in list order at the end.
+    Vector<Node*> detached(std::move(_protectedChildren));
+    for (Node* child : detached) {
+        if (_running) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup)
+            child->cleanup();
+        child->setParent(nullptr);
+    }
+}
+
+void ProtectedNode::reorderProtectedChild(Node* child, int32_t localZOrder)
+{
+    if (!child)
+        return;
+    _reorderProtectedChildDirty = true;
+    child->setOrderOfArrival(globalOrderOfArrivalCounter++);
+    child->setLocalZOrder(localZOrder);
+}
+
+void ProtectedNode::sortAllProtectedChildren()
+{
+    if (!_reorderProtectedChildDirty)
+        return;
+    std::sort(_protectedChildren.begin(), _protectedChildren.end(), nodeComparisonLess);
+    _reorderProtectedChildDirty = false;
+}
+
+void ProtectedNode::onEnter()
+{
+    if (_scriptType == ScriptType::JAVASCRIPT && ScriptEngineManager::sendNodeEventToEngineExtended(this, kNodeOnEnter))
+        return;
+    Node::onEnter();
+    forEachHeld(_protectedChildren, [](Node* child) { child->onEnter(); });
+}
+
+void ProtectedNode::onEnterTransitionDidFinish()
+{
+    Node::onEnterTransitionDidFinish();
+    forEachHeld(_protectedChildren, [](Node* child) { child->onEnterTransitionDidFinish(); });
+}
+
+void ProtectedNode::onExitTransitionDidStart()
+{
+    Node::onExitTransitionDidStart();
+    forEachHeld(_protectedChildren, [](Node* child) { child->onExitTransitionDidStart(); });
+}
+
+void ProtectedNode::onExit()
+{
+    Node::onExit();
+    forEachHeld(_protectedChildren, [](Node* child) { child->onExit(); });
+}
+
+void ProtectedNode::cleanup()
+{
+    Node::cleanup();
+    forEachHeld(_protectedChildren, [](Node* child) { child->cleanup(); });
+}
+
+void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (!_visible || !isVisitableByVisitingCamera())
+        return;
+
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+
+    Director* director = Director::getInstance();
+    director->pushMatrix(Director::MatrixStackType::MODELVIEW);
+    director->loadMatrix(Director::MatrixStackType::MODELVIEW, _modelViewTransform);
+
+    sortAllChildren();
+    sortAllProtectedChildren();
+
+    // Ordinary below Z 0, protected below Z 0, the node, protected at 0 or above, ordinary at 0 or
+    // above. Walked by index so a draw that changes a list reads no freed storage.
+    ssize_t ordinary = 0;
+    for (; ordinary < _children.size(); ++ordinary) {
+        Node* child = _children.at(ordinary);
+        if (child->getLocalZOrder() >= 0)
+            break;
+        child->visit(renderer, _modelViewTransform, flags);
+    }
+    ssize_t protectedIndex = 0;
+    for (; protectedIndex < _protectedChildren.size(); ++protectedIndex) {
+        Node* child = _protectedChildren.at(protectedIndex);
+        if (child->getLocalZOrder() >= 0)
+            break;
+        child->visit(renderer, _modelViewTransform, flags);
+    }
+
+    if (isVisitableByVisitingCamera())
+        draw(renderer, _modelViewTransform, flags);
+
+    for (; protectedIndex < _protectedChildren.size(); ++protectedIndex)
+        _protectedChildren.at(protectedIndex)->visit(renderer, _modelViewTransform, flags);
+    for (; ordinary < _children.size(); ++ordinary)
+        _children.at(ordinary)->visit(renderer, _modelViewTransform, flags);
+
+    director->popMatrix(Director::MatrixStackType::MODELVIEW);
+}
+
+void ProtectedNode::updateDisplayedOpacity(uint8_t parentOpacity)
+{
+    _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255);
+    updateColor();
+    if (_cascadeOpacityEnabled) {
+        for (Node* child : _children)
+            child->updateDisplayedOpacity(_displayedOpacity);
+    }
+    for (Node* child : _protectedChildren)
+        child->updateDisplayedOpacity(_displayedOpacity);
+}
+
+void ProtectedNode::updateDisplayedColor(const Color3B& parentColor)
+{
+    _displayedColor.r = static_cast<uint8_t>(_realColor.r * parentColor.r / 255);
+    _displayedColor.g = static_cast<uint8_t>(_realColor.g * parentColor.g / 255);
+    _displayedColor.b = static_cast<uint8_t>(_realColor.b * parentColor.b / 255);
+    updateColor();
+    if (_cascadeColorEnabled) {
+        for (Node* child : _children)
+            child->updateDisplayedColor(_displayedColor);
+    }
+    for (Node* child : _protectedChildren)
+        child->updateDisplayedColor(_displayedColor);
+}
+
+void ProtectedNode::disableCascadeOpacity()
+{
+    _displayedOpacity = _realOpacity;
+    for (Node* child : _children)
+        child->updateDisplayedOpacity(255);
+    for (Node* child : _protectedChildren)
+        child->updateDisplayedOpacity(255);
+}
+
+void ProtectedNode::disableCascadeColor()
+{
+    for (Node* child : _children)
+        child->updateDisplayedColor(Color3B::WHITE);
+    for (Node* child : _protectedChildren)
+        child->updateDisplayedColor(Color3B::WHITE);
+}
+
+} // namespace kite
