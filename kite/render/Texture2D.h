@@ -1,16 +1,15 @@
 #pragma once
 
-#include <GLES2/gl2.h>
+#include "kite/core/Ref.h"
+#include "kite/core/Types.h"
+#include "kite/core/math/Geometry.h"
 
+#include <GLES2/gl2.h>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <sys/types.h>
-
-#include "kite/core/Ref.h"
-#include "kite/core/Types.h"
-#include "kite/core/math/Geometry.h"
 
 namespace kite {
 
@@ -118,10 +117,10 @@ public:
     void setGLProgram(GLProgram* program);
 
     // content size is unused: the content size becomes the pixel size.
-    bool initWithData(const void* data, ssize_t dataLen, PixelFormat pixelFormat, int pixelsWide,
-                      int pixelsHigh, const Size& contentSize);
-    bool initWithMipmaps(const MipmapInfo* mipmaps, int mipmapsNum, PixelFormat pixelFormat,
-                         int pixelsWide, int pixelsHigh);
+    bool initWithData(const void* data, ssize_t dataLen, PixelFormat pixelFormat, int pixelsWide, int pixelsHigh,
+        const Size& contentSize);
+    bool initWithMipmaps(
+        const MipmapInfo* mipmaps, int mipmapsNum, PixelFormat pixelFormat, int pixelsWide, int pixelsHigh);
     // Replaces a rectangle of level 0; false when the texture has no GL name.
     bool updateWithData(const void* data, int offsetX, int offsetY, int width, int height);
 
@@ -132,6 +131,11 @@ public:
 
     void setAntiAliasTexParameters();
     void setAliasTexParameters();
+
+    // Points to pixels. The director sits above the render folder, so it hands its factor down; 1.0
+    // until it does.
+    static void setContentScaleFactor(float factor);
+    static float getContentScaleFactor();
 
     static void setDefaultAlphaPixelFormat(PixelFormat format);
     static PixelFormat getDefaultAlphaPixelFormat();
@@ -144,24 +148,19 @@ public:
     // Converts tightly packed pixels. Returns the format of the data handed back: when nothing is
     // converted, outData is data and outDataLen is dataLen; otherwise outData is a new buffer that the
     // caller frees with free().
-    static PixelFormat convertDataToFormat(const unsigned char* data, ssize_t dataLen,
-                                           PixelFormat originFormat, PixelFormat format,
-                                           unsigned char** outData, ssize_t* outDataLen);
+    static PixelFormat convertDataToFormat(const unsigned char* data, ssize_t dataLen, PixelFormat originFormat,
+        PixelFormat format, unsigned char** outData, ssize_t* outDataLen);
 
-    // Source converters: each returns the target when it lists it, else the source format
-    // (and leaves the out parameters untouched).
-    static PixelFormat convertI8ToFormat(const unsigned char* data, ssize_t dataLen,
-                                         PixelFormat format, unsigned char** outData,
-                                         ssize_t* outDataLen);
-    static PixelFormat convertAI88ToFormat(const unsigned char* data, ssize_t dataLen,
-                                           PixelFormat format, unsigned char** outData,
-                                           ssize_t* outDataLen);
-    static PixelFormat convertRGB888ToFormat(const unsigned char* data, ssize_t dataLen,
-                                             PixelFormat format, unsigned char** outData,
-                                             ssize_t* outDataLen);
-    static PixelFormat convertRGBA8888ToFormat(const unsigned char* data, ssize_t dataLen,
-                                               PixelFormat format, unsigned char** outData,
-                                               ssize_t* outDataLen);
+    // Source converters: the target when they list it (and memory could be had), else the source
+    // format with the data handed back unchanged.
+    static PixelFormat convertI8ToFormat(
+        const unsigned char* data, ssize_t dataLen, PixelFormat format, unsigned char** outData, ssize_t* outDataLen);
+    static PixelFormat convertAI88ToFormat(
+        const unsigned char* data, ssize_t dataLen, PixelFormat format, unsigned char** outData, ssize_t* outDataLen);
+    static PixelFormat convertRGB888ToFormat(
+        const unsigned char* data, ssize_t dataLen, PixelFormat format, unsigned char** outData, ssize_t* outDataLen);
+    static PixelFormat convertRGBA8888ToFormat(
+        const unsigned char* data, ssize_t dataLen, PixelFormat format, unsigned char** outData, ssize_t* outDataLen);
 
     // Per-pixel loops over whole source pixels; the output buffer holds pixel count x target size.
     static void convertAI88ToRGB565(const unsigned char* data, ssize_t dataLen, unsigned char* outData);
@@ -195,4 +194,4 @@ private:
     bool _antialiasEnabled = true;
 };
 
-}  // namespace kite
+} // namespace kite

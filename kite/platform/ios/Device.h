@@ -1,0 +1,27 @@
+#pragma once
+
+#include "kite/core/Data.h"
+#include "kite/render/Texture2D.h"
+
+namespace kite {
+
+// What the engine asks of the device it runs on: the accelerometer switches and system-font text
+// rendering.
+class Device {
+public:
+    // The sensor service is not built yet: the switches only keep the values asked for.
+    static void setAccelerometerEnabled(bool enabled);
+    static bool isAccelerometerEnabled();
+    // Seconds between samples.
+    static void setAccelerometerInterval(float interval);
+    static float getAccelerometerInterval();
+
+    // Renders UTF-8 text with a system font into width x height x 4 bytes of RGBA with premultiplied
+    // alpha, first row at the top. alignment holds the vertical placement in the high nibble (1 top,
+    // 2 bottom, 3 centre) and the horizontal one in the low nibble (1 left, 2 right, 3 centre). When
+    // nothing can be rendered the result is empty and the outputs are untouched.
+    static Data getTextureDataForText(const char* text, const FontDefinition& textDefinition, int alignment, int& width,
+        int& height, bool& hasPremultipliedAlpha);
+};
+
+} // namespace kite
