@@ -1,5 +1,8 @@
 #include "kite/core/Log.h"
 
+#include "kite/scene/Console.h"
+#include "kite/scene/Director.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -25,6 +28,10 @@ void logv(const char* format, va_list args)
     buffer[length + 1] = '\0';
     std::fputs(buffer, stdout);
     std::fflush(stdout);
+
+    // No console while the director is being built or torn down: the message then only goes out above.
+    if (Console* console = Director::getConsoleForLog())
+        console->log(buffer);
 }
 
-}  // namespace kite
+} // namespace kite

@@ -1,0 +1,189 @@
+#include "kite/core/AutoreleasePool.h"
+#include "kite/core/EventCustom.h"
+#include "kite/core/EventDispatcher.h"
+#include "kite/core/Scheduler.h"
+#include "kite/platform/ios/Application.h"
+#include "kite/render/Renderer.h"
+#include "kite/scene/Director.h"
+#include "kite/scene/GLView.h"
+#include "kite/scene/Node.h"
+#include "kite/scene/Scene.h"
+
+#include <GLES2/gl2.h>
+#include <cfloat>
+
+namespace kite {
+namespace {
+
+// Seconds from then to now, in single precision like the frame time itself.
+float secondsBetween(const timeval& then, const timeval& now)
+{
+    return static_cast<float>(now.tv_sec - then.tv_sec) + static_cast<float>(now.tv_usec - then.tv_usec) / 1000000.0f;
+}
+
+} // namespace
+
+void Director::setTimeOfDaySource(TimeOfDaySource source)
+{
+    _timeOfDaySource = std::move(source);
+}
+
+bool Director::readTimeOfDay(timeval* now) const
+{
+    if (_timeOfDaySource)
+        return _timeOfDaySource(now);
+    return gettimeofday(now, nullptr) == 0;
+}
+
+void Director::calculateDeltaTime()
+{
+    timeval now {};
+    if (!readTimeOfDay(&now)) {
+        _deltaTime = 0.0f;
+        return;
+    }
+
+    if (_nextDeltaTimeZero) {
+        _deltaTime = 0.0f;
+        _nextDeltaTimeZero = false;
+    } else {
+        _deltaTime = secondsBetween(_lastUpdate, now);
+        if (_deltaTime < 0.0f)
+            _deltaTime = 0.0f;
+    }
+    _lastUpdate = now;
+}
+
+void Director::dispatchDirectorEvent(EventCustom* event)
+{
+    _eventDispatcher->dispatchEvent(event);
+}
+
+void Director::drawScene()
+{
+    calculateDeltaTime();
+    // A zero (or clock-failure) frame time: nothing is updated, cleared, drawn or swapped.
+    if (_deltaTime < FLT_EPSILON)
+        return;
+
+    if (_openGLView)
+        _openGLView->pollInputEvents();
+
+    if (!_paused) {
+        _scheduler->update(_deltaTime);
+        dispatchDirectorEvent(_eventAfterUpdate);
+    }
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (_nextScene)
+        setNextScene();
+
+    pushMatrix(MatrixStackType::MODELVIEW);
+
+    if (_runningScene) {
+        _renderer->clearDrawStats();
+        _runningScene->render(_renderer);
+        dispatchDirectorEvent(_eventAfterVisit);
+    }
+
+    if (_notificationNode)
+        _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
+
+    if (_displayStats)
+        showStats();
+
+    _renderer->render();
+    dispatchDirectorEvent(_eventAfterDraw);
+
+    popMatrix(MatrixStackType::MODELVIEW);
+
+    ++_totalFrames;
+
+    if (_openGLView)
+        _openGLView->swapBuffers();
+
+    if (_displayStats)
+        calculateSecondsPerFrame();
+}
+
+void Director::pause()
+{
+    if (_paused)
+        return;
+    _oldAnimationInterval = _animationInterval;
+    // Four frames a second while nothing moves.
+    setAnimationInterval(1.0 / 4.0);
+    _paused = true;
+}
+
+void Director::resume()
+{
+    if (!_paused)
+        return;
+    setAnimationInterval(_oldAnimationInterval);
+    _paused = false;
+    _deltaTime = 0.0f;
+    // The time spent paused must not reach the scheduler as one long frame.
+    setNextDeltaTimeZero(true);
+}
+
+void Director::createStatsLabel()
+{
+    // The statistics have no labels until the engine has character-map labels; showStats then only
+    // accumulates time, as it does when the labels cannot be built.
+}
+
+void Director::showStats()
+{
+    _accumDt += _deltaTime;
+}
+
+void Director::calculateSecondsPerFrame()
+{
+    timeval now {};
+    if (!readTimeOfDay(&now))
+        return;
+    // _lastUpdate is the start of this frame: this measures the frame's work, not the gap between frames.
+    const float spf = secondsBetween(_lastUpdate, now);
+    _secondsPerFrame = spf * 0.1f + _previousSecondsPerFrame * 0.9f;
+    _previousSecondsPerFrame = _secondsPerFrame;
+}
+
+void DisplayLinkDirector::startAnimation()
+{
+    readTimeOfDay(&_lastUpdate);
+    _invalid = false;
+    if (Application* application = Application::getInstance())
+        application->setAnimationInterval(_animationInterval);
+    setNextDeltaTimeZero(true);
+}
+
+void DisplayLinkDirector::stopAnimation()
+{
+    _invalid = true;
+}
+
+void DisplayLinkDirector::setAnimationInterval(double interval)
+{
+    _animationInterval = interval;
+    if (!_invalid) {
+        stopAnimation();
+        startAnimation();
+    }
+}
+
+void DisplayLinkDirector::mainLoop()
+{
+    if (_purgeDirectorInNextLoop) {
+        _purgeDirectorInNextLoop = false;
+        purgeDirector();
+        return;
+    }
+    if (_invalid)
+        return;
+    drawScene();
+    AutoreleasePoolStack::getInstance()->getCurrentPool()->clear();
+}
+
+} // namespace kite

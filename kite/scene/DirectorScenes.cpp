@@ -1,0 +1,121 @@
+#include "kite/core/EventDispatcher.h"
+#include "kite/core/FileUtils.h"
+#include "kite/core/Scheduler.h"
+#include "kite/core/UserDefault.h"
+#include "kite/render/DrawPrimitives.h"
+#include "kite/render/GLProgramCache.h"
+#include "kite/render/GLProgramStateCache.h"
+#include "kite/render/GLStateCache.h"
+#include "kite/scene/Director.h"
+#include "kite/scene/GLView.h"
+#include "kite/scene/Scene.h"
+
+namespace kite {
+
+void Director::runWithScene(Scene* scene)
+{
+    if (!scene)
+        return;
+    _sendCleanupToScene = false;
+    scene->retain();
+    _scenesStack.push_back(scene);
+    _nextScene = scene;
+    startAnimation();
+}
+
+void Director::replaceScene(Scene* scene)
+{
+    if (!scene)
+        return;
+    if (!_runningScene) {
+        runWithScene(scene);
+        return;
+    }
+    if (scene == _nextScene)
+        return;
+
+    if (_nextScene) {
+        // A scene replaced before it ever ran is dropped now; it will not get another chance.
+        if (_nextScene->isRunning())
+            _nextScene->onExit();
+        _nextScene->cleanup();
+        _nextScene = nullptr;
+    }
+
+    _sendCleanupToScene = true;
+    scene->retain();
+    if (_scenesStack.empty()) {
+        _scenesStack.push_back(scene);
+    } else {
+        Scene* oldTop = _scenesStack.back();
+        _scenesStack.back() = scene;
+        oldTop->release();
+    }
+    _nextScene = scene;
+}
+
+// Transition scenes do not exist in the engine yet: once they do, entering and leaving a transition
+// is left to the transition itself, and its neighbours get no exit or enter calls from here.
+void Director::setNextScene()
+{
+    if (_runningScene) {
+        _runningScene->onExitTransitionDidStart();
+        _runningScene->onExit();
+        if (_sendCleanupToScene)
+            _runningScene->cleanup();
+        _runningScene->release();
+    }
+
+    _runningScene = _nextScene;
+    _nextScene = nullptr;
+    if (_runningScene) {
+        _runningScene->retain();
+        _runningScene->onEnter();
+        _runningScene->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::end()
+{
+    _purgeDirectorInNextLoop = true;
+}
+
+void Director::purgeDirector()
+{
+    _scheduler->unscheduleAll();
+    _eventDispatcher->setEnabled(false);
+
+    if (_runningScene) {
+        _runningScene->onExit();
+        _runningScene->cleanup();
+        _runningScene->release();
+    }
+    _runningScene = nullptr;
+    _nextScene = nullptr;
+
+    std::vector<Scene*> scenes;
+    scenes.swap(_scenesStack);
+    for (Scene* scene : scenes)
+        scene->release();
+
+    stopAnimation();
+
+    // Bitmap-font configurations, FreeType, and the animation and sprite-frame caches are shut down
+    // here, first, once the engine has them.
+    DrawPrimitives::free();
+    GLProgramCache::destroyInstance();
+    GLProgramStateCache::destroyInstance();
+    FileUtils::destroyInstance();
+    UserDefault::destroyInstance();
+    GL::invalidateStateCache();
+    destroyTextureCache();
+
+    if (_openGLView) {
+        _openGLView->end();
+        _openGLView = nullptr;
+    }
+
+    release();
+}
+
+} // namespace kite
