@@ -66,19 +66,7 @@ Director::Director() = default;
 bool Director::init()
 {
     initDefaultValues();
-
-    _notificationNode = nullptr;
-    _runningScene = nullptr;
-    _nextScene = nullptr;
     _scenesStack.reserve(15);
-    _accumDt = 0.0f;
-    _totalFrames = 0;
-    _lastUpdate = timeval {};
-    _paused = false;
-    _purgeDirectorInNextLoop = false;
-    _winSizeInPoints = Size::ZERO;
-    _openGLView = nullptr;
-    _contentScaleFactor = 1.0f;
 
     _scheduler = new Scheduler();
     _actionManager = new ActionManager();
