@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("KITE_BUNDLE_PATH", KITE_TEST_BUNDLE_PATH, 0);
     setenv("XDG_DATA_HOME", KITE_TEST_DATA_HOME, 0);
+    setenv("XDG_CACHE_HOME", KITE_TEST_CACHE_HOME, 0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
