@@ -79,7 +79,6 @@ public:
         ATC_RGB = 18,
         ATC_EXPLICIT_ALPHA = 19,
         ATC_INTERPOLATED_ALPHA = 20,
-        DEFAULT = AUTO,
     };
 
     // How a pixel format is handed to GL. Compressed formats have no format or type (all bits set).
