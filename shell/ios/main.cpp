@@ -1,41 +1,114 @@
-// The program's entry point. Until the director and the game exist it runs a small demo of the
-// engine's host: the display opens at 800x480 and clears to a slowly changing colour.
-#include <SDL.h>
-#include <GLES2/gl2.h>
+// The program's entry point. Until the game exists it launches the engine the way the application
+// shell will: GL context attributes, surface formats, the view on the host display (800x480, a
+// window when a display exists, offscreen otherwise), the engine's GL view, the director, and the
+// frame driver, here on an empty scene. It runs until the window closes or, with --frames N, for N
+// display refreshes.
+#include "host/Display.h"
+#include "host/InputEvents.h"
+#include "host/TickSource.h"
+#include "kite/platform/ios/Application.h"
+#include "kite/platform/ios/GLViewImpl.h"
+#include "kite/platform/ios/KTDirectorCaller.h"
+#include "kite/platform/ios/KTEAGLView.h"
+#include "kite/scene/Director.h"
+#include "kite/scene/GLView.h"
+#include "kite/scene/Scene.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "host/Display.h"
-#include "kite/kite.h"
+namespace {
+
+// Stands in for the game's application delegate.
+class PlayApplication : public kite::Application {
+public:
+    void initGLContextAttrs() override { kite::GLView::setGLContextAttrs({ 8, 8, 8, 8, 24, 8 }); }
+
+    bool applicationDidFinishLaunching() override
+    {
+        kite::Director* director = kite::Director::getInstance();
+        kite::Scene* scene = kite::Scene::create();
+        if (!director || !director->getOpenGLView() || !scene)
+            return false;
+        director->getOpenGLView()->setDesignResolutionSize(800, 480, kite::ResolutionPolicy::EXACT_FIT);
+        director->setAnimationInterval(1.0 / 60.0);
+        director->runWithScene(scene);
+        return true;
+    }
+
+    void applicationDidEnterBackground() override { kite::Director::getInstance()->stopAnimation(); }
+    void applicationWillEnterForeground() override { kite::Director::getInstance()->startAnimation(); }
+};
+
+// What the application controller hears from the window: quitting, and going to the background
+// (minimised) and back, which it forwards to the application.
+class AppController : public host::InputHandler {
+public:
+    explicit AppController(kite::Application* application)
+        : _application(application)
+    {
+    }
+
+    void quitRequested() override { _quit = true; }
+    void windowMinimised(uint32_t) override { _application->applicationDidEnterBackground(); }
+    void windowRestored(uint32_t) override { _application->applicationWillEnterForeground(); }
+    bool quit() const { return _quit; }
+
+private:
+    kite::Application* _application;
+    bool _quit = false;
+};
+
+// The number after --frames, or -1 (run until the window closes).
+long framesToRun(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--frames") == 0)
+            return std::strtol(argv[i + 1], nullptr, 10);
+    }
+    return -1;
+}
+
+int launchAndRun(PlayApplication& application, long frames)
+{
+    application.initGLContextAttrs();
+    kite::GLViewImpl::chooseSurfaceFormats();
+    KTEAGLView* view = KTEAGLView::viewWithFrame(
+        KTEAGLView::mainScreenBounds(), kite::GLViewImpl::getPixelFormat(), kite::GLViewImpl::getDepthFormat());
+    if (!view)
+        return 1;
+    kite::GLViewImpl* glView = kite::GLViewImpl::createWithEAGLView(view);
+    kite::Director* director = kite::Director::getInstance();
+    if (!glView || !director)
+        return 1;
+    director->setOpenGLView(glView);
+    // Headless there is no screen to wait for: frames run back to back.
+    if (view->context()->isHeadless())
+        host::TickSource::setRefreshRate(0);
+
+    application.run();
+    if (!KTDirectorCaller::sharedDirectorCaller()->isRunning())
+        return 1; // the launch failed
+
+    AppController controller(&application);
+    host::InputEvents::addHandler(&controller);
+    for (long refresh = 0; !controller.quit() && (frames < 0 || refresh < frames); ++refresh) {
+        host::InputEvents::pump();
+        view->layoutIfNeeded();
+        host::TickSource::runRefresh();
+    }
+    host::InputEvents::removeHandler(&controller);
+
+    // The director purges itself on its next tick; that ends the GL view and the frame driver.
+    director->end();
+    director->mainLoop();
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    long frames = -1;  // run until the window closes
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--frames") == 0)
-            frames = std::strtol(argv[i + 1], nullptr, 10);
-
-    auto display = host::Display::open(host::DisplayConfig{});
-    if (!display)
-        return 1;
-    kite::log("%s: display open%s", kite::getEngineVersion(), display->isHeadless() ? " (headless)" : "");
-
-    for (long frame = 0; frames < 0 || frame < frames; ++frame) {
-        SDL_Event event;
-        bool quit = false;
-        while (SDL_PollEvent(&event))
-            quit |= event.type == SDL_QUIT;
-        if (quit)
-            break;
-        const float t = frame / 60.0f;
-        glClearColor(0.1f, 0.2f + 0.2f * std::sin(t), 0.4f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        display->swapBuffers();
-        if (!display->isHeadless())
-            SDL_Delay(16);
-    }
-    kite::log("%s: done", kite::getEngineVersion());
-    return 0;
+    PlayApplication application;
+    return launchAndRun(application, framesToRun(argc, argv));
 }

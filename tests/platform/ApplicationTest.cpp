@@ -1,0 +1,153 @@
+#include "kite/platform/ios/Application.h"
+
+#include "host/TickSource.h"
+#include "kite/core/AutoreleasePool.h"
+#include "kite/core/Ref.h"
+#include "kite/platform/ios/KTDirectorCaller.h"
+#include "kite/scene/Director.h"
+#include "tests/support/GLTestFixture.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace kite {
+namespace {
+
+// A game delegate whose launch answers as told.
+class TestApplication : public Application {
+public:
+    bool applicationDidFinishLaunching() override
+    {
+        ++launches;
+        return launchSucceeds;
+    }
+    void applicationDidEnterBackground() override { }
+    void applicationWillEnterForeground() override { }
+
+    bool launchSucceeds = true;
+    int launches = 0;
+};
+
+TEST(ApplicationTest, TheSharedInstanceIsTheNewestApplicationAndAnOlderOneLeavingKeepsIt)
+{
+    EXPECT_EQ(Application::getInstance(), nullptr);
+    auto* older = new TestApplication();
+    EXPECT_EQ(Application::getInstance(), older);
+    auto* newer = new TestApplication();
+    EXPECT_EQ(Application::getInstance(), newer);
+    delete older;
+    EXPECT_EQ(Application::getInstance(), newer);
+    delete newer;
+    EXPECT_EQ(Application::getInstance(), nullptr);
+}
+
+TEST(ApplicationTest, RunAnswersZeroAndStartsTheFrameDriverOnlyWhenLaunchingSucceeds)
+{
+    TestApplication application;
+    application.launchSucceeds = false;
+    EXPECT_EQ(application.run(), 0);
+    EXPECT_EQ(application.launches, 1);
+    EXPECT_FALSE(KTDirectorCaller::sharedDirectorCaller()->isRunning());
+
+    application.launchSucceeds = true;
+    EXPECT_EQ(application.run(), 0);
+    EXPECT_TRUE(KTDirectorCaller::sharedDirectorCaller()->isRunning());
+    EXPECT_EQ(host::TickSource::scheduledCount(), 1u);
+    KTDirectorCaller::destroy();
+}
+
+TEST(ApplicationTest, TheAnimationIntervalBecomesWholeRefreshesPerFrameOfTheFrameDriver)
+{
+    TestApplication application;
+    application.setAnimationInterval(1.0 / 30.0);
+    KTDirectorCaller* caller = KTDirectorCaller::sharedDirectorCaller();
+    EXPECT_EQ(caller->interval(), 2);
+    EXPECT_TRUE(caller->isRunning()) << "setting the interval starts a stopped loop";
+    application.setAnimationInterval(1.0 / 60.0);
+    EXPECT_EQ(caller->interval(), 1);
+    EXPECT_EQ(host::TickSource::scheduledCount(), 1u);
+    KTDirectorCaller::destroy();
+}
+
+using ApplicationDirectorTest = test::GLTestFixture;
+
+TEST_F(ApplicationDirectorTest, StartingTheDirectorsAnimationSetsItsIntervalThroughTheApplication)
+{
+    TestApplication application;
+    Director* director = Director::getInstance();
+    director->setAnimationInterval(1.0 / 20.0);
+    EXPECT_EQ(KTDirectorCaller::sharedDirectorCaller()->interval(), 3);
+    director->stopAnimation();
+    director->setAnimationInterval(1.0 / 60.0);
+    EXPECT_EQ(KTDirectorCaller::sharedDirectorCaller()->interval(), 3) << "a stopped animation is not restarted";
+    director->startAnimation();
+    EXPECT_EQ(KTDirectorCaller::sharedDirectorCaller()->interval(), 1);
+    KTDirectorCaller::destroy();
+}
+
+TEST(ApplicationTest, TheLanguageComesFromTheFirstPreferredLocale)
+{
+    const struct {
+        const char* language; // LANGUAGE
+        const char* lang; // LANG
+        ApplicationProtocol::LanguageType expected;
+        const char* code;
+    } cases[] = {
+        { "pt_BR", nullptr, ApplicationProtocol::LanguageType::PORTUGUESE, "pt" },
+        { "zh-Hans", nullptr, ApplicationProtocol::LanguageType::CHINESE, "zh" },
+        { "sv", nullptr, ApplicationProtocol::LanguageType::ENGLISH, "sv" },
+        { "fil", nullptr, ApplicationProtocol::LanguageType::ENGLISH, "fi" },
+        { ":nb_NO:de", nullptr, ApplicationProtocol::LanguageType::NORWEGIAN, "nb" },
+        { "pl", "ja_JP.UTF-8", ApplicationProtocol::LanguageType::POLISH, "pl" },
+        { nullptr, "ja_JP.UTF-8", ApplicationProtocol::LanguageType::JAPANESE, "ja" },
+        { nullptr, "ar_EG@latin", ApplicationProtocol::LanguageType::ARABIC, "ar" },
+        { nullptr, "C.UTF-8", ApplicationProtocol::LanguageType::ENGLISH, "en" },
+        { nullptr, nullptr, ApplicationProtocol::LanguageType::ENGLISH, "en" },
+    };
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    TestApplication application;
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(
+            std::string(expected.language ? expected.language : "-") + " / " + (expected.lang ? expected.lang : "-"));
+        expected.language ? setenv("LANGUAGE", expected.language, 1) : unsetenv("LANGUAGE");
+        expected.lang ? setenv("LANG", expected.lang, 1) : unsetenv("LANG");
+        EXPECT_EQ(application.getCurrentLanguage(), expected.expected);
+        EXPECT_STREQ(application.getCurrentLanguageCode(), expected.code);
+    }
+}
+
+TEST(ApplicationTest, TheHostCountsAsAPhoneAndRefusesAnEmptyURL)
+{
+    TestApplication application;
+    EXPECT_EQ(application.getTargetPlatform(), ApplicationProtocol::Platform::OS_IPHONE);
+    EXPECT_FALSE(application.openURL(nullptr));
+    EXPECT_FALSE(application.openURL(""));
+}
+
+// Counts how often it is destroyed.
+class Counted : public Ref {
+public:
+    explicit Counted(int* destroyed)
+        : _destroyed(destroyed)
+    {
+    }
+    ~Counted() override { ++*_destroyed; }
+
+private:
+    int* _destroyed;
+};
+
+TEST(ApplicationTest, TheApplicationTakesTheAutoreleasePoolsWithItWhenItGoes)
+{
+    int destroyed = 0;
+    {
+        TestApplication application;
+        (new Counted(&destroyed))->autorelease();
+    }
+    EXPECT_EQ(destroyed, 1);
+}
+
+} // namespace
+} // namespace kite

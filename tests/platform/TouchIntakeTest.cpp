@@ -1,0 +1,211 @@
+#include "host/InputEvents.h"
+#include "host/TickSource.h"
+#include "kite/core/EventDispatcher.h"
+#include "kite/core/EventListenerTouch.h"
+#include "kite/core/Touch.h"
+#include "kite/platform/ios/GLViewImpl.h"
+#include "kite/platform/ios/KTDirectorCaller.h"
+#include "kite/platform/ios/KTEAGLView.h"
+#include "kite/scene/Director.h"
+#include "kite/scene/Node.h"
+#include "kite/scene/Scene.h"
+#include "tests/support/GLTestFixture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/time.h>
+#include <vector>
+
+namespace kite {
+namespace {
+
+// The whole way of a touch on the host: an SDL event on the view's window, the view, the GL view's
+// touch intake, the director's event dispatcher, a listener of a node in the running scene. The
+// view is 800x480 pixels with a design of 400x240, so design points are half the pixels.
+class TouchIntakeTest : public test::GLTestFixture {
+protected:
+    void SetUp() override
+    {
+        GLTestFixture::SetUp();
+        // The view's context is current from here on, before the director makes any GL object.
+        view = KTEAGLView::viewWithFrame(Rect(0, 0, 800, 480), kEAGLColorFormatRGBA8, 0x88F0);
+        ASSERT_NE(view, nullptr);
+        GLViewImpl* glView = GLViewImpl::createWithEAGLView(view);
+        ASSERT_NE(glView, nullptr);
+        glView->setDesignResolutionSize(400, 240, ResolutionPolicy::EXACT_FIT);
+
+        director = Director::getInstance();
+        director->setOpenGLView(glView);
+        director->setTimeOfDaySource([this](timeval* out) {
+            clock.tv_usec += 16667;
+            clock.tv_sec += clock.tv_usec / 1000000;
+            clock.tv_usec %= 1000000;
+            *out = clock;
+            return true;
+        });
+
+        Scene* scene = Scene::create();
+        Node* target = Node::create();
+        scene->addChild(target);
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](Touch* touch, Event*) {
+            note("began", touch);
+            return true;
+        };
+        listener->onTouchMoved = [this](Touch* touch, Event*) { note("moved", touch); };
+        listener->onTouchEnded = [this](Touch* touch, Event*) { note("ended", touch); };
+        listener->onTouchCancelled = [this](Touch* touch, Event*) { note("cancelled", touch); };
+        director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, target);
+        director->runWithScene(scene);
+
+        host::TickSource::setRefreshRate(0);
+        KTDirectorCaller::sharedDirectorCaller()->startMainLoop();
+        for (int refresh = 0; refresh < 3; ++refresh)
+            host::TickSource::runRefresh();
+        ASSERT_EQ(director->getRunningScene(), scene);
+        host::InputEvents::pump(); // whatever the window system said about the new window
+    }
+
+    void TearDown() override
+    {
+        // The director's end, as a program's last tick: the GL view ends, the driver stops.
+        director->end();
+        host::TickSource::runRefresh();
+        EXPECT_EQ(host::TickSource::scheduledCount(), 0u);
+    }
+
+    void note(const char* phase, Touch* touch)
+    {
+        const Vec2& point = touch->getLocationInView();
+        journal.push_back(std::string(phase) + " #" + std::to_string(touch->getId()) + " "
+            + std::to_string(static_cast<int>(point.x)) + "," + std::to_string(static_cast<int>(point.y)));
+        lastLocation = touch->getLocation();
+    }
+
+    void pushMouseButton(Uint32 type, int x, int y)
+    {
+        SDL_Event event {};
+        event.button.type = type;
+        event.button.windowID = view->windowId();
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }
+    void pushMouseMotion(int x, int y)
+    {
+        SDL_Event event {};
+        event.motion.type = SDL_MOUSEMOTION;
+        event.motion.windowID = view->windowId();
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = x;
+        event.motion.y = y;
+        SDL_PushEvent(&event);
+    }
+    void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y)
+    {
+        SDL_Event event {};
+        event.tfinger.type = type;
+        event.tfinger.windowID = view->windowId();
+        event.tfinger.fingerId = finger;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        SDL_PushEvent(&event);
+    }
+    void pushWindowEvent(Uint8 what)
+    {
+        SDL_Event event {};
+        event.window.type = SDL_WINDOWEVENT;
+        event.window.windowID = view->windowId();
+        event.window.event = what;
+        SDL_PushEvent(&event);
+    }
+
+    Director* director = nullptr;
+    KTEAGLView* view = nullptr;
+    timeval clock { 1000, 0 };
+    std::vector<std::string> journal;
+    Vec2 lastLocation;
+};
+
+TEST_F(TouchIntakeTest, AMousePressReachesASceneListenerAsATouchInDesignPoints)
+{
+    pushMouseButton(SDL_MOUSEBUTTONDOWN, 300, 120);
+    host::InputEvents::pump();
+    ASSERT_EQ(journal, std::vector<std::string> { "began #0 150,60" });
+    // Through the director's projection, so only near the exact point.
+    EXPECT_NEAR(lastLocation.x, 150.0f, 0.25f);
+    EXPECT_NEAR(lastLocation.y, 180.0f, 0.25f) << "GL coordinates count from the bottom of the 240-point design";
+
+    host::TickSource::runRefresh();
+    pushMouseMotion(310, 130);
+    pushMouseButton(SDL_MOUSEBUTTONUP, 320, 140);
+    host::InputEvents::pump();
+    EXPECT_EQ(journal, (std::vector<std::string> { "began #0 150,60", "moved #0 155,65", "ended #0 160,70" }));
+}
+
+TEST_F(TouchIntakeTest, TheViewTakesOneTouchAtATimeUnlessMultipleTouchIsEnabled)
+{
+    pushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 100);
+    pushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    pushFinger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    pushMouseButton(SDL_MOUSEBUTTONUP, 100, 100);
+    pushFinger(SDL_FINGERDOWN, 8, 0.5f, 0.5f);
+    host::InputEvents::pump();
+    EXPECT_EQ(journal, (std::vector<std::string> { "began #0 50,50", "ended #0 50,50", "began #0 200,120" }));
+
+    journal.clear();
+    view->setMultipleTouchEnabled(true);
+    pushFinger(SDL_FINGERDOWN, 9, 0.25f, 0.25f);
+    host::InputEvents::pump();
+    EXPECT_EQ(journal, std::vector<std::string> { "began #1 100,60" });
+}
+
+TEST_F(TouchIntakeTest, OneNoticeHandsOnAtMostTenTouches)
+{
+    view->setMultipleTouchEnabled(true);
+    std::vector<host::TouchPoint> eleven;
+    for (int64_t id = 0; id < 11; ++id)
+        eleven.push_back(host::TouchPoint { id, 2.0f * id, 0.0f });
+    view->touchesBegan(eleven);
+    ASSERT_EQ(journal.size(), 10u);
+    EXPECT_EQ(journal.back(), "began #9 9,0");
+
+    journal.clear();
+    view->touchesEnded(eleven);
+    EXPECT_EQ(journal.size(), 10u) << "the eleventh was never passed on";
+}
+
+TEST_F(TouchIntakeTest, PositionsAreScaledByTheViewsContentScale)
+{
+    view->setContentScaleFactor(2.0f);
+    pushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 50);
+    host::InputEvents::pump();
+    EXPECT_EQ(journal, std::vector<std::string> { "began #0 100,50" }) << "(100, 50) points are (200, 100) pixels";
+}
+
+TEST_F(TouchIntakeTest, MinimisingTheWindowCancelsTheTouchThatIsDownAndFreesItsIndex)
+{
+    pushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 100);
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    pushMouseButton(SDL_MOUSEBUTTONUP, 100, 100);
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    pushFinger(SDL_FINGERDOWN, 3, 0.0f, 0.0f);
+    host::InputEvents::pump();
+    EXPECT_EQ(journal, (std::vector<std::string> { "began #0 50,50", "cancelled #0 50,50", "began #0 0,0" }));
+}
+
+TEST_F(TouchIntakeTest, TouchesOnAnotherWindowAreNotThisViewsOnes)
+{
+    SDL_Event event {};
+    event.button.type = SDL_MOUSEBUTTONDOWN;
+    event.button.windowID = SDL_GetWindowID(display()->window());
+    event.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&event);
+    host::InputEvents::pump();
+    EXPECT_TRUE(journal.empty());
+}
+
+} // namespace
+} // namespace kite
