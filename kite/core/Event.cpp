@@ -9,4 +9,4 @@ Event::Event(Type type)
 
 Event::~Event() = default;
 
-} // namespace kite
+}  // namespace kite

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "kite/core/Ref.h"
-
 #include <cstdint>
+
+#include "kite/core/Ref.h"
 
 namespace kite {
 
@@ -43,4 +43,4 @@ protected:
     Node* _currentTarget = nullptr;
 };
 
-} // namespace kite
+}  // namespace kite

@@ -49,4 +49,4 @@ private:
     Acceleration _acceleration;
 };
 
-} // namespace kite
+}  // namespace kite

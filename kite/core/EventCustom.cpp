@@ -10,4 +10,4 @@ EventCustom::EventCustom(const std::string& eventName)
 
 EventCustom::~EventCustom() = default;
 
-} // namespace kite
+}  // namespace kite

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "kite/core/Event.h"
-
 #include <string>
+
+#include "kite/core/Event.h"
 
 namespace kite {
 
@@ -23,4 +23,4 @@ private:
     std::string _eventName;
 };
 
-} // namespace kite
+}  // namespace kite

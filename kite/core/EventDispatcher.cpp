@@ -1,11 +1,11 @@
 #include "kite/core/EventDispatcher.h"
 
+#include <algorithm>
+
 #include "kite/core/EventListenerCustom.h"
 #include "kite/core/EventListenerVector.h"
 #include "kite/core/Log.h"
 #include "kite/scene/Node.h"
-
-#include <algorithm>
 
 namespace kite {
 
@@ -19,7 +19,7 @@ void releaseAll(const std::vector<EventListener*>& listeners)
     for (EventListener* listener : listeners)
         listener->release();
 }
-} // namespace
+}  // namespace
 
 EventDispatcher::EventDispatcher()
 {
@@ -338,4 +338,4 @@ EventListenerVector* EventDispatcher::findListeners(const ListenerID& listenerID
     return found == _listenerMap.end() ? nullptr : found->second.get();
 }
 
-} // namespace kite
+}  // namespace kite

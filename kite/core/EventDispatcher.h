@@ -1,8 +1,5 @@
 #pragma once
 
-#include "kite/core/EventListener.h"
-#include "kite/core/Ref.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +7,9 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "kite/core/EventListener.h"
+#include "kite/core/Ref.h"
 
 namespace kite {
 
@@ -135,4 +135,4 @@ private:
     std::set<ListenerID> _listenerIDsToPurge;
 };
 
-} // namespace kite
+}  // namespace kite

@@ -1,12 +1,13 @@
-#include "kite/core/EventCustom.h"
 #include "kite/core/EventDispatcher.h"
+
+#include <algorithm>
+
+#include "kite/core/EventCustom.h"
 #include "kite/core/EventListenerAcceleration.h"
 #include "kite/core/EventListenerKeyboard.h"
 #include "kite/core/EventListenerTouch.h"
 #include "kite/core/EventListenerVector.h"
 #include "kite/core/EventTouch.h"
-
-#include <algorithm>
 
 namespace kite {
 
@@ -40,7 +41,7 @@ bool contains(const std::vector<Touch*>& touches, Touch* touch)
 {
     return std::find(touches.begin(), touches.end(), touch) != touches.end();
 }
-} // namespace
+}  // namespace
 
 EventListener::ListenerID EventDispatcher::getListenerID(Event* event)
 {
@@ -328,4 +329,4 @@ bool EventDispatcher::isWalkedByOuterDispatch(const ListenerID& listenerID) cons
     return std::count(_dispatchingIDs.begin(), _dispatchingIDs.end(), listenerID) > 1;
 }
 
-} // namespace kite
+}  // namespace kite

@@ -1,11 +1,12 @@
 #include "kite/core/EventDispatcher.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "kite/core/EventListenerVector.h"
 #include "kite/scene/Director.h"
 #include "kite/scene/Node.h"
 #include "kite/scene/Scene.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace kite {
 
@@ -27,7 +28,7 @@ bool globalZLess(float a, float b)
         return !std::isnan(b);
     return !std::isnan(b) && a < b;
 }
-} // namespace
+}  // namespace
 
 void EventDispatcher::setDirty(const ListenerID& listenerID, DirtyFlag flag)
 {
@@ -142,4 +143,4 @@ void EventDispatcher::visitTarget(Node* node, bool isRootNode)
     _globalZOrderNodeMap.clear();
 }
 
-} // namespace kite
+}  // namespace kite

@@ -28,4 +28,4 @@ private:
     ui::Widget* _widgetLosingFocus;
 };
 
-} // namespace kite
+}  // namespace kite

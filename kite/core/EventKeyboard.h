@@ -1,8 +1,8 @@
 #pragma once
 
-#include "kite/core/Event.h"
-
 #include <cstdint>
+
+#include "kite/core/Event.h"
 
 namespace kite {
 
@@ -38,4 +38,4 @@ private:
     bool _isPressed;
 };
 
-} // namespace kite
+}  // namespace kite

@@ -22,4 +22,4 @@ bool EventListener::checkAvailable()
     return onEvent != nullptr;
 }
 
-} // namespace kite
+}  // namespace kite

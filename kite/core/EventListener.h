@@ -1,10 +1,10 @@
 #pragma once
 
-#include "kite/core/Ref.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "kite/core/Ref.h"
 
 namespace kite {
 
@@ -83,4 +83,4 @@ private:
     friend class EventDispatcher;
 };
 
-} // namespace kite
+}  // namespace kite

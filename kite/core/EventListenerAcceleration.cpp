@@ -1,8 +1,8 @@
 #include "kite/core/EventListenerAcceleration.h"
 
-#include "kite/core/EventAcceleration.h"
-
 #include <new>
+
+#include "kite/core/EventAcceleration.h"
 
 namespace kite {
 
@@ -42,4 +42,4 @@ EventListenerAcceleration* EventListenerAcceleration::clone()
     return create(onAccelerationEvent);
 }
 
-} // namespace kite
+}  // namespace kite

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "kite/core/EventListener.h"
-
 #include <functional>
+
+#include "kite/core/EventListener.h"
 
 namespace kite {
 
@@ -29,4 +29,4 @@ public:
     AccelerationCallback onAccelerationEvent;
 };
 
-} // namespace kite
+}  // namespace kite

@@ -1,8 +1,8 @@
 #include "kite/core/EventListenerCustom.h"
 
-#include "kite/core/EventCustom.h"
-
 #include <new>
+
+#include "kite/core/EventCustom.h"
 
 namespace kite {
 
@@ -41,4 +41,4 @@ EventListenerCustom* EventListenerCustom::clone()
     return create(_listenerID, onCustomEvent);
 }
 
-} // namespace kite
+}  // namespace kite

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kite/core/EventListener.h"
-
 #include <functional>
 #include <string>
+
+#include "kite/core/EventListener.h"
 
 namespace kite {
 
@@ -28,4 +28,4 @@ public:
     CustomCallback onCustomEvent;
 };
 
-} // namespace kite
+}  // namespace kite

@@ -45,4 +45,4 @@ EventListenerKeyboard* EventListenerKeyboard::clone()
     return copy;
 }
 
-} // namespace kite
+}  // namespace kite

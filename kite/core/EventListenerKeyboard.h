@@ -1,9 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include "kite/core/EventKeyboard.h"
 #include "kite/core/EventListener.h"
-
-#include <functional>
 
 namespace kite {
 
@@ -29,4 +29,4 @@ public:
     KeyCallback onKeyReleased;
 };
 
-} // namespace kite
+}  // namespace kite

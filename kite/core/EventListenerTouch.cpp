@@ -81,4 +81,4 @@ EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::clone()
     return copy;
 }
 
-} // namespace kite
+}  // namespace kite

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kite/core/EventListener.h"
-
 #include <functional>
 #include <vector>
+
+#include "kite/core/EventListener.h"
 
 namespace kite {
 
@@ -72,4 +72,4 @@ public:
     TouchesCallback onTouchesCancelled;
 };
 
-} // namespace kite
+}  // namespace kite

@@ -15,7 +15,7 @@ void appendTo(std::unique_ptr<EventListenerVector::Listeners>& sequence, EventLi
     }
     sequence->push_back(listener);
 }
-} // namespace
+}  // namespace
 
 void EventListenerVector::push_back(EventListener* listener)
 {
@@ -27,4 +27,4 @@ bool EventListenerVector::empty() const
     return (!_sceneGraphListeners || _sceneGraphListeners->empty()) && (!_fixedListeners || _fixedListeners->empty());
 }
 
-} // namespace kite
+}  // namespace kite

@@ -44,4 +44,4 @@ private:
     int32_t _gt0Index = 0;
 };
 
-} // namespace kite
+}  // namespace kite

@@ -10,4 +10,4 @@ EventTouch::EventTouch()
 
 EventTouch::~EventTouch() = default;
 
-} // namespace kite
+}  // namespace kite

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "kite/core/Event.h"
-
 #include <cstdint>
 #include <vector>
 
+#include "kite/core/Event.h"
+
 namespace kite {
 
-class GLView;
 class Touch;
 
 // One phase of up to MAX_TOUCHES touches. The event does not retain its touches.
@@ -33,10 +32,8 @@ public:
     void setTouches(const std::vector<Touch*>& touches) { _touches = touches; }
 
 private:
-    friend class GLView;
-
     EventCode _eventCode = EventCode::BEGAN;
     std::vector<Touch*> _touches;
 };
 
-} // namespace kite
+}  // namespace kite

@@ -31,4 +31,4 @@ void Touch::setTouchInfo(int32_t id, float x, float y)
     }
 }
 
-} // namespace kite
+}  // namespace kite

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "kite/core/Ref.h"
 #include "kite/core/math/Vec2.h"
-
-#include <cstdint>
 
 namespace kite {
 
@@ -36,4 +36,4 @@ private:
     Vec2 _prevPoint;
 };
 
-} // namespace kite
+}  // namespace kite

@@ -1,3 +1,9 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "kite/core/AutoreleasePool.h"
 #include "kite/core/EventCustom.h"
 #include "kite/core/EventDispatcher.h"
@@ -8,31 +14,19 @@
 #include "kite/scene/Director.h"
 #include "kite/scene/Node.h"
 #include "kite/scene/Scene.h"
-#include "tests/support/GLTestFixture.h"
-
-#include <gtest/gtest.h>
-#include <string>
-#include <utility>
-#include <vector>
+#include "tests/support/DirectorTestSupport.h"
 
 namespace kite {
 namespace {
 
 using Calls = std::vector<std::string>;
 
-// Listeners bound to the nodes of the director's running scene. Frames need a GL context; a fake
-// clock gives every frame one second.
-class EventDispatcherSceneGraphTest : public test::GLTestFixture {
+// Listeners bound to the nodes of the director's running scene.
+class EventDispatcherSceneGraphTest : public test::DirectorTest {
 protected:
     void SetUp() override
     {
-        GLTestFixture::SetUp();
-        director = Director::getInstance();
-        director->setTimeOfDaySource([this](timeval* now) {
-            now->tv_sec = ++clockSeconds;
-            now->tv_usec = 0;
-            return true;
-        });
+        DirectorTest::SetUp();
         dispatcher = director->getEventDispatcher();
         dispatcher->setEnabled(true);
         scene = Scene::create();
@@ -42,8 +36,8 @@ protected:
     void runScene()
     {
         director->runWithScene(scene);
-        director->drawScene();
-        director->drawScene();
+        frame();
+        frame();
         ASSERT_EQ(director->getRunningScene(), scene);
     }
 
@@ -82,10 +76,8 @@ protected:
         return taken;
     }
 
-    Director* director = nullptr;
     EventDispatcher* dispatcher = nullptr;
     Scene* scene = nullptr;
-    long clockSeconds = 0;
     Calls calls;
 };
 
@@ -132,7 +124,7 @@ TEST_F(EventDispatcherSceneGraphTest, ChangingANodesOrderChangesWhenItHears)
     EXPECT_EQ(takeCalls(), (Calls { "right", "left" }));
 
     left->setLocalZOrder(1);
-    director->drawScene();
+    frame();
     tap();
     EXPECT_EQ(takeCalls(), (Calls { "left", "right" }));
 
@@ -249,5 +241,20 @@ TEST_F(EventDispatcherSceneGraphTest, TheTopmostNodeClaimsAndSwallowsATouchFirst
     EXPECT_EQ(touches, (Calls { "top began on its node", "top ended" }));
 }
 
-} // namespace
-} // namespace kite
+TEST_F(EventDispatcherSceneGraphTest, TouchLocationsAreGivenInGLCoordinates)
+{
+    director->setOpenGLView(test::TestGLView::create(800.0f, 480.0f));
+    // The orthographic projection maps view points to GL points exactly.
+    director->setProjection(Director::Projection::_2D);
+    Touch touch;
+    touch.setTouchInfo(0, 100.0f, 30.0f);
+    touch.setTouchInfo(0, 120.0f, 400.0f);
+    // The view's origin is at the top left, GL's at the bottom left.
+    EXPECT_NEAR(touch.getLocation().x, 120.0f, 1e-3f);
+    EXPECT_NEAR(touch.getLocation().y, 80.0f, 1e-3f);
+    EXPECT_NEAR(touch.getPreviousLocation().x, 100.0f, 1e-3f);
+    EXPECT_NEAR(touch.getPreviousLocation().y, 450.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace kite

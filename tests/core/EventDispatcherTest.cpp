@@ -1,18 +1,18 @@
-#include "kite/core/EventDispatcher.h"
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 #include "kite/core/AutoreleasePool.h"
 #include "kite/core/EventAcceleration.h"
 #include "kite/core/EventCustom.h"
+#include "kite/core/EventDispatcher.h"
 #include "kite/core/EventFocus.h"
 #include "kite/core/EventKeyboard.h"
 #include "kite/core/EventListenerAcceleration.h"
 #include "kite/core/EventListenerCustom.h"
 #include "kite/core/EventListenerKeyboard.h"
-
-#include <gtest/gtest.h>
-#include <map>
-#include <string>
-#include <vector>
 
 namespace kite {
 namespace {
@@ -343,5 +343,5 @@ TEST_F(EventDispatcherTest, RemovingAllListenersKeepsTheInternalNames)
     game->release();
 }
 
-} // namespace
-} // namespace kite
+}  // namespace
+}  // namespace kite

@@ -1,14 +1,15 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 #include "kite/core/AutoreleasePool.h"
 #include "kite/core/EventDispatcher.h"
 #include "kite/core/EventListenerCustom.h"
 #include "kite/core/EventListenerTouch.h"
 #include "kite/core/EventTouch.h"
 #include "kite/core/Touch.h"
-
-#include <gtest/gtest.h>
-#include <initializer_list>
-#include <string>
-#include <vector>
 
 namespace kite {
 namespace {
@@ -222,5 +223,5 @@ TEST_F(EventDispatcherTouchTest, CustomListenersNamedLikeTouchIdsAreNotTouchList
     EXPECT_EQ(takeCalls(), (Calls { "L began A" }));
 }
 
-} // namespace
-} // namespace kite
+}  // namespace
+}  // namespace kite

@@ -1,3 +1,7 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "kite/core/AutoreleasePool.h"
 #include "kite/core/EventAcceleration.h"
 #include "kite/core/EventCustom.h"
@@ -9,9 +13,6 @@
 #include "kite/core/EventListenerTouch.h"
 #include "kite/core/EventTouch.h"
 #include "kite/core/Touch.h"
-
-#include <gtest/gtest.h>
-#include <string>
 
 namespace kite {
 namespace {
@@ -165,5 +166,5 @@ TEST_F(EventListenerTest, EventsStartUnstoppedWithoutTargetAndKeepWhatTheyCarry)
     EXPECT_EQ(focus.getWidgetGettingFocus(), nullptr);
 }
 
-} // namespace
-} // namespace kite
+}  // namespace
+}  // namespace kite
