@@ -13,6 +13,10 @@ constexpr size_t kMinimumBlocks = 2;
 // Modulation weights are eighths of the way from colour A to colour B.
 constexpr int kFullWeight = 8;
 constexpr uint8_t kStandardWeights[4] = {0, 3, 5, 8};
+// 4 bpp blocks with the mode flag: the two middle values both weigh a half, and the second one makes
+// the pixel fully transparent.
+constexpr uint8_t kPunchThroughWeights[4] = {0, 4, 4, 8};
+constexpr int kPunchThroughValue = 2;
 
 // A colour at the format's precision: 5 bits per colour channel, 4 bits of alpha.
 struct LowColour {
@@ -97,10 +101,8 @@ void ModulationGrid::unpack(const Block& block, PVRTCMode mode, int quadrantX, i
     if (mode == PVRTCMode::FOUR_BPP) {
         for (int i = 0; i < 16; ++i, bits >>= 2) {
             int value = bits & 3;
-            // With the mode flag set, the two middle values both weigh a half and the second one
-            // makes the pixel fully transparent.
             Modulation& cell = cells[originY + i / 4][originX + i % 4];
-            cell = block.modeFlag ? Modulation{uint8_t(value == 0 ? 0 : value == 3 ? 8 : 4), value == 2}
+            cell = block.modeFlag ? Modulation{kPunchThroughWeights[value], value == kPunchThroughValue}
                                   : Modulation{kStandardWeights[value], false};
         }
         return;
@@ -111,9 +113,10 @@ void ModulationGrid::unpack(const Block& block, PVRTCMode mode, int quadrantX, i
             cells[originY + i / 8][originX + i % 8] = {uint8_t(bits & 1 ? kFullWeight : 0), false};
         return;
     }
-    // Two bits for every other pixel (checkerboard); the lowest bit of the first value, and with it the
-    // lowest bit of the centre value (bit 20), choose how the other pixels are interpolated. Those
-    // borrowed bits are replaced by their neighbours, leaving such values at 0 or 3.
+    // Two bits for every other pixel (checkerboard); the others are interpolated from their neighbours.
+    // The lowest bit of the first value chooses both directions or one, and then the lowest bit of the
+    // centre value (bit 20) which one. Each borrowed bit reads as the bit above it, leaving such values
+    // at 0 or 3.
     if (bits & 1) {
         interpolationMode = (bits & (1u << 20)) ? Interpolation::VERTICAL : Interpolation::HORIZONTAL;
         bits = (bits & ~(1u << 20)) | ((bits >> 1) & (1u << 20));

@@ -70,7 +70,7 @@ bool mayHoldPixels(const tImageTGA& info, size_t available, size_t imageBytes)
 {
     if (info.type != kTypeRunLengthTrueColour)
         return available >= imageBytes;
-    // The densest run-length data is one run packet of 128 pixels per header byte and pixel.
+    // The densest run-length data spends a header byte and one pixel on each run of 128 pixels.
     size_t pixels = size_t(info.width) * info.height;
     size_t packets = (pixels + kMaxPacketPixels - 1) / kMaxPacketPixels;
     return available / (1 + bytesPerPixel(info)) >= packets;
