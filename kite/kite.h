@@ -63,6 +63,11 @@
 #include "kite/render/TrianglesCommand.h"
 
 // Scene
+#include "kite/scene/Action.h"
+#include "kite/scene/ActionEase.h"
+#include "kite/scene/ActionInstant.h"
+#include "kite/scene/ActionInterval.h"
+#include "kite/scene/ActionManager.h"
 #include "kite/scene/Camera.h"
 #include "kite/scene/Component.h"
 #include "kite/scene/ComponentContainer.h"
