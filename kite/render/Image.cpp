@@ -1,0 +1,251 @@
+#include "kite/render/Image.h"
+
+#include "kite/core/Configuration.h"
+#include "kite/core/Data.h"
+#include "kite/core/FileUtils.h"
+#include "kite/core/ZipUtils.h"
+#include "kite/render/decoders/ETC1.h"
+#include "kite/render/decoders/ImageByteCount.h"
+#include "kite/render/decoders/TGA.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace kite {
+
+namespace {
+
+using PixelFormat = Texture2D::PixelFormat;
+
+struct FreeDeleter {
+    void operator()(unsigned char* bytes) const { std::free(bytes); }
+};
+using MallocBuffer = std::unique_ptr<unsigned char, FreeDeleter>;
+
+bool startsWith(const unsigned char* data, const char* text, size_t length)
+{
+    return std::memcmp(data, text, length) == 0;
+}
+
+bool isPng(const unsigned char* data, ssize_t dataLen)
+{
+    static const unsigned char signature[] = { 0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A };
+    return dataLen >= 9 && std::memcmp(data, signature, sizeof(signature)) == 0;
+}
+
+bool isJpg(const unsigned char* data, ssize_t dataLen)
+{
+    return dataLen >= 5 && data[0] == 0xFF && data[1] == 0xD8;
+}
+
+bool isTiff(const unsigned char* data, ssize_t dataLen)
+{
+    return dataLen >= 5
+        && ((startsWith(data, "II", 2) && data[2] == 0x2A && data[3] == 0x00)
+            || (startsWith(data, "MM", 2) && data[2] == 0x00 && data[3] == 0x2A));
+}
+
+bool isWebp(const unsigned char* data, ssize_t dataLen)
+{
+    return dataLen >= 13 && startsWith(data, "RIFF", 4) && startsWith(data + 8, "WEBP", 4);
+}
+
+bool isPvr(const unsigned char* data, ssize_t dataLen)
+{
+    return dataLen >= 52 && (startsWith(data + 44, "PVR!", 4) || startsWith(data, "PVR\x03", 4));
+}
+
+bool isS3tc(const unsigned char* data, ssize_t dataLen)
+{
+    return dataLen >= 4 && startsWith(data, "DDS", 3);
+}
+
+bool isAtitc(const unsigned char* data, ssize_t dataLen)
+{
+    return dataLen >= 4 && startsWith(data + 1, "KTX", 3);
+}
+
+} // namespace
+
+Image::Image() = default;
+
+Image::~Image()
+{
+    std::free(_data);
+}
+
+void Image::resetPixels()
+{
+    std::free(_data);
+    _data = nullptr;
+    _dataLen = 0;
+    _width = _height = 0;
+    for (MipmapInfo& level : _mipmaps)
+        level = MipmapInfo();
+    _numberOfMipmaps = 0;
+    _renderFormat = PixelFormat::NONE;
+    _hasPremultipliedAlpha = true;
+}
+
+bool Image::initFromFile(const std::string& path)
+{
+    FileUtils* fileUtils = FileUtils::getInstance();
+    if (!fileUtils)
+        return false;
+    _filePath = fileUtils->fullPathForFilename(path);
+    Data data = fileUtils->getDataFromFile(_filePath);
+    return initFromFileData(data.getBytes(), data.getSize());
+}
+
+bool Image::setFilePathAndLoad(const std::string& fullPath)
+{
+    // A full path is read as it is: the resolver's cache is not consulted.
+    FileUtils* fileUtils = FileUtils::getInstance();
+    if (!fileUtils)
+        return false;
+    _filePath = fullPath;
+    Data data = fileUtils->getDataFromFile(_filePath);
+    return initFromFileData(data.getBytes(), data.getSize());
+}
+
+bool Image::initFromFileData(unsigned char* bytes, ssize_t length)
+{
+    if (!bytes || length <= 0)
+        return false;
+    return initFromMemory(bytes, length);
+}
+
+bool Image::initFromMemory(const unsigned char* data, ssize_t dataLen)
+{
+    resetPixels();
+    _fileType = Format::UNKNOWN;
+    if (!data || dataLen < 1)
+        return false;
+
+    unsigned char* unpacked = nullptr;
+    ssize_t unpackedLen = 0;
+    if (ZipUtils::isKTZBuffer(data, dataLen)) {
+        // Deciphering works in place: the caller's bytes stay as they are.
+        MallocBuffer container(static_cast<unsigned char*>(std::malloc(size_t(dataLen))));
+        if (!container)
+            return false;
+        std::memcpy(container.get(), data, size_t(dataLen));
+        unpackedLen = ZipUtils::inflateKTZBuffer(container.get(), dataLen, &unpacked);
+    } else if (ZipUtils::isGZipBuffer(data, dataLen)) {
+        unpackedLen = ZipUtils::inflateMemory(data, dataLen, &unpacked);
+    } else {
+        return decode(data, dataLen);
+    }
+    MallocBuffer owner(unpacked);
+    if (!unpacked || unpackedLen <= 0)
+        return false;
+    return decode(unpacked, unpackedLen);
+}
+
+bool Image::decode(const unsigned char* data, ssize_t dataLen)
+{
+    _fileType = detectFormat(data, dataLen);
+    switch (_fileType) {
+    case Format::PNG:
+        return initWithPngData(data, dataLen);
+    case Format::JPG:
+        return initWithJpgData(data, dataLen);
+    case Format::TIFF:
+        return initWithTiffData(data, dataLen);
+    case Format::WEBP:
+        return initWithWebpData(data, dataLen);
+    case Format::PVR:
+        return initWithPVRData(data, dataLen);
+    case Format::ETC:
+        return initWithETCData(data, dataLen);
+    case Format::S3TC:
+        return initWithS3TCData(data, dataLen);
+    case Format::ATITC:
+        return initWithATITCData(data, dataLen);
+    default: {
+        std::unique_ptr<tImageTGA> tga = tgaLoadBuffer(data, size_t(dataLen));
+        return tga && tga->status == TGAStatus::OK && initWithTGAData(tga.get());
+    }
+    }
+}
+
+Image::Format Image::detectFormat(const unsigned char* data, ssize_t dataLen)
+{
+    if (!data)
+        return Format::UNKNOWN;
+    if (isPng(data, dataLen))
+        return Format::PNG;
+    if (isJpg(data, dataLen))
+        return Format::JPG;
+    if (isTiff(data, dataLen))
+        return Format::TIFF;
+    if (isWebp(data, dataLen))
+        return Format::WEBP;
+    if (isPvr(data, dataLen))
+        return Format::PVR;
+    if (dataLen > 0 && etc1PkmIsValid(data, size_t(dataLen)))
+        return Format::ETC;
+    if (isS3tc(data, dataLen))
+        return Format::S3TC;
+    if (isAtitc(data, dataLen))
+        return Format::ATITC;
+    return Format::UNKNOWN;
+}
+
+bool Image::initWithRawRGBA(
+    const unsigned char* data, ssize_t dataLen, int width, int height, int bitsPerComponent, bool preMulti)
+{
+    resetPixels();
+    size_t bytes = 0;
+    if (!data || width <= 0 || height <= 0 || !imageByteCount(width, height, 4, bytes) || dataLen < 0
+        || size_t(dataLen) < bytes)
+        return false;
+    _data = static_cast<unsigned char*>(std::malloc(bytes));
+    if (!_data)
+        return false;
+    std::memcpy(_data, data, bytes);
+    _dataLen = ssize_t(bytes);
+    _width = width;
+    _height = height;
+    _renderFormat = PixelFormat::RGBA8888;
+    _hasPremultipliedAlpha = preMulti;
+    return true;
+}
+
+bool Image::isCompressed() const
+{
+    const Texture2D::PixelFormatInfoMap& table = Texture2D::getPixelFormatInfoMap();
+    auto row = table.find(_renderFormat);
+    return row != table.end() && row->second.compressed;
+}
+
+PixelFormat Image::getDevicePixelFormat(PixelFormat format)
+{
+    Configuration* configuration = Configuration::getInstance();
+    switch (format) {
+    case PixelFormat::PVRTC2:
+    case PixelFormat::PVRTC2A:
+    case PixelFormat::PVRTC4:
+    case PixelFormat::PVRTC4A:
+        return configuration && configuration->supportsPVRTC() ? format : PixelFormat::RGBA8888;
+    case PixelFormat::ETC:
+        return configuration && configuration->supportsETC() ? format : PixelFormat::RGB888;
+    default:
+        return format;
+    }
+}
+
+void Image::premultipliedAlpha()
+{
+    for (ssize_t i = 0; i + 3 < _dataLen; i += 4) {
+        unsigned char* pixel = _data + i;
+        const unsigned alphaWeight = pixel[3] + 1u;
+        pixel[0] = static_cast<unsigned char>((pixel[0] * alphaWeight) >> 8);
+        pixel[1] = static_cast<unsigned char>((pixel[1] * alphaWeight) >> 8);
+        pixel[2] = static_cast<unsigned char>((pixel[2] * alphaWeight) >> 8);
+    }
+    _hasPremultipliedAlpha = true;
+}
+
+} // namespace kite

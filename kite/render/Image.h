@@ -1,0 +1,135 @@
+#pragma once
+
+#include "kite/core/Ref.h"
+#include "kite/render/Texture2D.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace kite {
+
+struct tImageTGA;
+
+// The pixels of one image file, ready for a texture: a pixel format, a size, the pixel bytes (or up to
+// MIPMAP_MAX mip levels) and whether colours are premultiplied by alpha. Reads PNG, JPEG, TIFF, WebP,
+// PVR (versions 2 and 3), PKM (ETC1), DDS (S3TC), KTX (ATC) and, for anything else, TGA, each possibly
+// wrapped in gzip or a "KTZ!"/"KTZp" container. Compressed textures stay compressed when the GPU takes
+// them and are decoded in software otherwise.
+//
+// Image files come from outside the program: every loader checks what it reads against the bytes it
+// has, and a short or corrupt file fails (false) instead of producing pixels from outside its buffer.
+// An image is used by one thread at a time; decoding is safe on a loading thread.
+class Image : public Ref {
+public:
+    enum class Format {
+        JPG = 0,
+        PNG = 1,
+        TIFF = 2,
+        WEBP = 3,
+        PVR = 4,
+        ETC = 5,
+        S3TC = 6,
+        ATITC = 7,
+        TGA = 8,
+        UNKNOWN = 10,
+    };
+
+    static constexpr int MIPMAP_MAX = 16;
+
+    Image();
+    ~Image() override;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    // Resolves path through FileUtils, reads the whole file and decodes it.
+    bool initFromFile(const std::string& path);
+    // The same for a path that is already full; does not touch the resolver's cache, so it may run on
+    // the texture cache's loading thread.
+    bool setFilePathAndLoad(const std::string& fullPath);
+    // Unwraps gzip or a "KTZ!"/"KTZp" container, recognises the format and decodes. The bytes are not
+    // changed (an enciphered container is deciphered in a copy).
+    bool initFromMemory(const unsigned char* data, ssize_t dataLen);
+    // Copies width x height RGBA8888 pixels; false for an empty size or fewer than width x height x 4
+    // bytes. bitsPerComponent is not used.
+    bool initWithRawRGBA(
+        const unsigned char* data, ssize_t dataLen, int width, int height, int bitsPerComponent, bool preMulti);
+
+    unsigned char* getData() const { return _data; }
+    ssize_t getDataLen() const { return _dataLen; }
+    int getWidth() const { return _width; }
+    int getHeight() const { return _height; }
+    Format getFileType() const { return _fileType; }
+    Texture2D::PixelFormat getRenderFormat() const { return _renderFormat; }
+    // Levels of a mipmapped or compressed image; they point into the data.
+    const MipmapInfo* getMipmaps() const { return _mipmaps; }
+    int getNumberOfMipmaps() const { return _numberOfMipmaps; }
+    bool hasPremultipliedAlpha() const { return _hasPremultipliedAlpha; }
+    const std::string& getFilePath() const { return _filePath; }
+
+    // Whether the render format is a compressed one of the pixel-format table.
+    bool isCompressed() const;
+
+    // The format the first bytes announce; UNKNOWN when none does (the TGA fallback then tries).
+    static Format detectFormat(const unsigned char* data, ssize_t dataLen);
+    // The format a compressed texture becomes on this GPU: PVRTC stays when supported and becomes
+    // RGBA8888 otherwise, ETC stays when supported and becomes RGB888 otherwise; others are unchanged.
+    static Texture2D::PixelFormat getDevicePixelFormat(Texture2D::PixelFormat format);
+    // Whether PVR version 2 files hold premultiplied colours; set once at start-up.
+    static void setPvrPremultipliedAlpha(bool haveAlphaPremultiplied);
+
+protected:
+    bool initWithPngData(const unsigned char* data, ssize_t dataLen);
+    bool initWithJpgData(const unsigned char* data, ssize_t dataLen);
+    bool initWithTiffData(const unsigned char* data, ssize_t dataLen);
+    bool initWithWebpData(const unsigned char* data, ssize_t dataLen);
+    bool initWithPVRData(const unsigned char* data, ssize_t dataLen);
+    bool initWithPVRv2Data(const unsigned char* data, ssize_t dataLen);
+    bool initWithPVRv3Data(const unsigned char* data, ssize_t dataLen);
+    bool initWithETCData(const unsigned char* data, ssize_t dataLen);
+    bool initWithS3TCData(const unsigned char* data, ssize_t dataLen);
+    bool initWithATITCData(const unsigned char* data, ssize_t dataLen);
+    // Takes over the record's pixels (leaving it none).
+    bool initWithTGAData(tImageTGA* tgaData);
+
+    // Multiplies each colour channel of RGBA8888 pixels by their alpha: (c x (a + 1)) >> 8.
+    void premultipliedAlpha();
+
+private:
+    // Where one mip level lies in a compressed payload, and its size in pixels.
+    struct CompressedLevel {
+        int width;
+        int height;
+        size_t offset;
+        size_t length;
+    };
+    // Decodes one level into width x height pixels of the decoded format; false on bad data.
+    using LevelDecoder = bool (*)(const uint8_t* encoded, size_t encodedLength, uint8_t* decoded, size_t decodedLength,
+        int width, int height, int mode);
+
+    bool initFromFileData(unsigned char* bytes, ssize_t length);
+    bool decode(const unsigned char* data, ssize_t dataLen);
+    // Frees the pixels and levels and returns their fields to the values of a new image; the file type
+    // and path stay.
+    void resetPixels();
+    // Copies the payload span of the levels as stored and points the mipmaps into the copy.
+    bool keepLevelsAsStored(const uint8_t* payload, const std::vector<CompressedLevel>& levels);
+    // Decodes every level into one buffer of bytesPerPixel pixels, levels one after the other.
+    bool decodeLevels(const uint8_t* payload, const std::vector<CompressedLevel>& levels, size_t bytesPerPixel,
+        LevelDecoder decodeLevel, int mode);
+
+    unsigned char* _data = nullptr;
+    ssize_t _dataLen = 0;
+    int _width = 0;
+    int _height = 0;
+    Format _fileType = Format::UNKNOWN;
+    Texture2D::PixelFormat _renderFormat = Texture2D::PixelFormat::NONE;
+    MipmapInfo _mipmaps[MIPMAP_MAX];
+    int _numberOfMipmaps = 0;
+    bool _hasPremultipliedAlpha = true;
+    std::string _filePath;
+};
+
+} // namespace kite

@@ -1,0 +1,92 @@
+// DDS files of S3TC (DXT1, DXT3, DXT5) blocks.
+#include "kite/core/Configuration.h"
+#include "kite/render/Image.h"
+#include "kite/render/ImageBytes.h"
+#include "kite/render/decoders/S3TC.h"
+
+#include <climits>
+#include <cstring>
+
+namespace kite {
+
+namespace {
+
+using namespace imagebytes;
+using PixelFormat = Texture2D::PixelFormat;
+
+constexpr size_t kHeaderSize = 128;
+constexpr size_t kHeightOffset = 12;
+constexpr size_t kWidthOffset = 16;
+constexpr size_t kMipmapCountOffset = 28;
+constexpr size_t kFourCCOffset = 84;
+
+struct S3TCKind {
+    const char* fourCC;
+    S3TCDecodeFlag mode;
+    size_t blockBytes;
+    PixelFormat format;
+};
+
+const S3TCKind kKinds[] = {
+    { "DXT1", S3TCDecodeFlag::DXT1, 8, PixelFormat::S3TC_DXT1 },
+    { "DXT3", S3TCDecodeFlag::DXT3, 16, PixelFormat::S3TC_DXT3 },
+    { "DXT5", S3TCDecodeFlag::DXT5, 16, PixelFormat::S3TC_DXT5 },
+};
+
+const S3TCKind* findKind(const unsigned char* fourCC)
+{
+    for (const S3TCKind& kind : kKinds) {
+        if (std::memcmp(fourCC, kind.fourCC, 4) == 0)
+            return &kind;
+    }
+    return nullptr;
+}
+
+bool decodeS3TCLevel(const uint8_t* encoded, size_t encodedLength, uint8_t* decoded, size_t decodedLength, int width,
+    int height, int mode)
+{
+    return s3tcDecode(encoded, encodedLength, decoded, decodedLength, width, height, S3TCDecodeFlag(mode));
+}
+
+} // namespace
+
+bool Image::initWithS3TCData(const unsigned char* data, ssize_t dataLen)
+{
+    if (!data || dataLen < ssize_t(kHeaderSize))
+        return false;
+    // Other block formats would decode to nothing: they are refused rather than shown blank.
+    const S3TCKind* kind = findKind(data + kFourCCOffset);
+    uint32_t width = readLittleEndian32(data + kWidthOffset);
+    uint32_t height = readLittleEndian32(data + kHeightOffset);
+    if (!kind || width == 0 || height == 0 || width > INT_MAX || height > INT_MAX)
+        return false;
+    uint32_t declaredLevels = readLittleEndian32(data + kMipmapCountOffset);
+    // 0 means the file has its full-size level only; levels past MIPMAP_MAX are left out.
+    uint32_t levelCount = declaredLevels == 0 ? 1 : declaredLevels > MIPMAP_MAX ? MIPMAP_MAX : declaredLevels;
+
+    const uint8_t* payload = data + kHeaderSize;
+    const size_t available = size_t(dataLen) - kHeaderSize;
+    std::vector<CompressedLevel> levels;
+    size_t offset = 0;
+    for (uint32_t i = 0; i < levelCount; ++i) {
+        size_t length = 0;
+        if (!blockLevelBytes(width, height, 4, 4, 0, kind->blockBytes, length) || length > available - offset)
+            return false;
+        levels.push_back({ int(width), int(height), offset, length });
+        offset += length;
+        if (width == 1 && height == 1)
+            break;
+        width = halveSide(width);
+        height = halveSide(height);
+    }
+
+    Configuration* configuration = Configuration::getInstance();
+    if (configuration && configuration->supportsS3TC()) {
+        _renderFormat = kind->format;
+        return keepLevelsAsStored(payload, levels);
+    }
+    _renderFormat = PixelFormat::RGBA8888;
+    return decodeLevels(payload, levels, 4, decodeS3TCLevel, int(kind->mode));
+}
+
+} // namespace kite

@@ -1,0 +1,120 @@
+// JPEG through libjpeg(-turbo), read from memory.
+#include "kite/render/Image.h"
+#include "kite/render/ImageBytes.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+// jpeglib.h needs FILE and size_t declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace kite {
+
+namespace {
+
+using PixelFormat = Texture2D::PixelFormat;
+
+// Working memory a decode may use (progressive images keep every coefficient); more than any image
+// of the largest accepted side needs except a progressive one no texture could hold anyway.
+constexpr long kMaxWorkingMemory = 512L * 1024 * 1024;
+
+struct JpegErrorManager {
+    jpeg_error_mgr manager;
+    jmp_buf jump;
+};
+
+// Errors jump back into the decoder; nothing is printed.
+void jpegErrorExit(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1);
+}
+
+// Warnings that mean pixels are missing or made up fail the decode: a truncated or corrupt file must
+// not pass as an image. Other warnings and trace messages are ignored.
+void jpegEmitMessage(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return;
+    switch (info->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+        jpegErrorExit(info);
+        break;
+    default:
+        break;
+    }
+}
+
+// What one decode holds; it lives outside the function that sets the jump point, so nothing it holds
+// is lost when libjpeg jumps back.
+struct JpegDecode {
+    jpeg_decompress_struct info {};
+    JpegErrorManager error {};
+    unsigned char* pixels = nullptr;
+    size_t pixelBytes = 0;
+    bool created = false;
+
+    ~JpegDecode()
+    {
+        std::free(pixels);
+        if (created)
+            jpeg_destroy_decompress(&info);
+    }
+};
+
+bool readJpeg(JpegDecode& decode, const unsigned char* data, size_t dataLen)
+{
+    jpeg_decompress_struct& info = decode.info;
+    info.err = jpeg_std_error(&decode.error.manager);
+    decode.error.manager.error_exit = jpegErrorExit;
+    decode.error.manager.emit_message = jpegEmitMessage;
+    if (setjmp(decode.error.jump))
+        return false;
+
+    jpeg_create_decompress(&info);
+    decode.created = true;
+    info.mem->max_memory_to_use = kMaxWorkingMemory;
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(dataLen));
+    jpeg_read_header(&info, TRUE);
+    if (info.image_width > imagebytes::kMaxDecodedSide || info.image_height > imagebytes::kMaxDecodedSide)
+        return false;
+    if (info.jpeg_color_space != JCS_GRAYSCALE)
+        info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+
+    const size_t rowBytes = size_t(info.output_width) * info.output_components;
+    decode.pixelBytes = rowBytes * info.output_height;
+    decode.pixels = static_cast<unsigned char*>(std::malloc(decode.pixelBytes > 0 ? decode.pixelBytes : 1));
+    if (!decode.pixels)
+        return false;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = decode.pixels + info.output_scanline * rowBytes;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Image::initWithJpgData(const unsigned char* data, ssize_t dataLen)
+{
+    if (!data || dataLen <= 0)
+        return false;
+    JpegDecode decode;
+    if (!readJpeg(decode, data, size_t(dataLen)))
+        return false;
+
+    _renderFormat = decode.info.out_color_space == JCS_GRAYSCALE ? PixelFormat::I8 : PixelFormat::RGB888;
+    _width = int(decode.info.output_width);
+    _height = int(decode.info.output_height);
+    _data = decode.pixels;
+    decode.pixels = nullptr;
+    _dataLen = ssize_t(decode.pixelBytes);
+    _hasPremultipliedAlpha = false;
+    return true;
+}
+
+} // namespace kite

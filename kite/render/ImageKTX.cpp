@@ -1,0 +1,99 @@
+// KTX files of ATC blocks.
+#include "kite/core/Configuration.h"
+#include "kite/render/Image.h"
+#include "kite/render/ImageBytes.h"
+#include "kite/render/decoders/ATITC.h"
+
+#include <climits>
+
+namespace kite {
+
+namespace {
+
+using namespace imagebytes;
+using PixelFormat = Texture2D::PixelFormat;
+
+constexpr size_t kInternalFormatOffset = 28;
+constexpr size_t kWidthOffset = 36;
+constexpr size_t kHeightOffset = 40;
+constexpr size_t kMipmapCountOffset = 56;
+constexpr size_t kKeyValueLengthOffset = 60;
+constexpr size_t kHeaderSize = 64;
+// Each level is preceded by its 4-byte size.
+constexpr size_t kLevelSizeField = 4;
+
+struct ATCKind {
+    uint32_t glInternalFormat;
+    ATITCDecodeFlag mode;
+    size_t blockBytes;
+    PixelFormat format;
+};
+
+const ATCKind kKinds[] = {
+    { 0x87EE, ATITCDecodeFlag::ATC_INTERPOLATED_ALPHA, 16, PixelFormat::ATC_INTERPOLATED_ALPHA },
+    { 0x8C93, ATITCDecodeFlag::ATC_EXPLICIT_ALPHA, 16, PixelFormat::ATC_EXPLICIT_ALPHA },
+    { 0x8C92, ATITCDecodeFlag::ATC_RGB, 8, PixelFormat::ATC_RGB },
+};
+
+const ATCKind* findKind(uint32_t glInternalFormat)
+{
+    for (const ATCKind& kind : kKinds) {
+        if (kind.glInternalFormat == glInternalFormat)
+            return &kind;
+    }
+    return nullptr;
+}
+
+bool decodeATCLevel(const uint8_t* encoded, size_t encodedLength, uint8_t* decoded, size_t decodedLength, int width,
+    int height, int mode)
+{
+    return atitcDecode(encoded, encodedLength, decoded, decodedLength, width, height, ATITCDecodeFlag(mode));
+}
+
+} // namespace
+
+bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen)
+{
+    if (!data || dataLen < ssize_t(kHeaderSize))
+        return false;
+    // A KTX of another internal format would decode to nothing: it is refused.
+    const ATCKind* kind = findKind(readLittleEndian32(data + kInternalFormatOffset));
+    uint32_t width = readLittleEndian32(data + kWidthOffset);
+    uint32_t height = readLittleEndian32(data + kHeightOffset);
+    if (!kind || width == 0 || height == 0 || width > INT_MAX || height > INT_MAX)
+        return false;
+    uint32_t declaredLevels = readLittleEndian32(data + kMipmapCountOffset);
+    uint32_t levelCount = declaredLevels == 0 ? 1 : declaredLevels > MIPMAP_MAX ? MIPMAP_MAX : declaredLevels;
+
+    // The first level's size field is skipped with the header; the payload starts at its pixels.
+    const uint64_t payloadOffset
+        = uint64_t(kHeaderSize) + readLittleEndian32(data + kKeyValueLengthOffset) + kLevelSizeField;
+    if (payloadOffset > uint64_t(dataLen))
+        return false;
+    const uint8_t* payload = data + payloadOffset;
+    const size_t available = size_t(dataLen) - size_t(payloadOffset);
+    std::vector<CompressedLevel> levels;
+    size_t offset = 0;
+    for (uint32_t i = 0; i < levelCount; ++i) {
+        size_t length = 0;
+        if (!blockLevelBytes(width, height, 4, 4, 0, kind->blockBytes, length) || offset > available
+            || length > available - offset)
+            return false;
+        levels.push_back({ int(width), int(height), offset, length });
+        offset += length + kLevelSizeField;
+        if (width == 1 && height == 1)
+            break;
+        width = halveSide(width);
+        height = halveSide(height);
+    }
+
+    Configuration* configuration = Configuration::getInstance();
+    if (configuration && configuration->supportsATITC()) {
+        _renderFormat = kind->format;
+        return keepLevelsAsStored(payload, levels);
+    }
+    _renderFormat = PixelFormat::RGBA8888;
+    return decodeLevels(payload, levels, 4, decodeATCLevel, int(kind->mode));
+}
+
+} // namespace kite

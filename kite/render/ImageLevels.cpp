@@ -1,0 +1,65 @@
+// Mip levels of compressed-texture files (PVR, DDS, KTX): kept as they are for the GPU, or decoded.
+#include "kite/render/Image.h"
+#include "kite/render/decoders/ImageByteCount.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace kite {
+
+bool Image::keepLevelsAsStored(const uint8_t* payload, const std::vector<CompressedLevel>& levels)
+{
+    if (levels.empty() || levels.size() > size_t(MIPMAP_MAX))
+        return false;
+    for (const CompressedLevel& level : levels) {
+        if (level.length > size_t(INT_MAX))
+            return false;
+    }
+    const size_t first = levels.front().offset;
+    const size_t end = levels.back().offset + levels.back().length;
+    // One byte at least, so that the data of an empty level is still a buffer of its own.
+    _data = static_cast<unsigned char*>(std::malloc(end - first > 0 ? end - first : 1));
+    if (!_data)
+        return false;
+    std::memcpy(_data, payload + first, end - first);
+    _dataLen = ssize_t(end - first);
+    for (const CompressedLevel& level : levels)
+        _mipmaps[_numberOfMipmaps++] = { _data + (level.offset - first), int(level.length) };
+    _width = levels.front().width;
+    _height = levels.front().height;
+    return true;
+}
+
+bool Image::decodeLevels(const uint8_t* payload, const std::vector<CompressedLevel>& levels, size_t bytesPerPixel,
+    LevelDecoder decodeLevel, int mode)
+{
+    if (levels.empty() || levels.size() > size_t(MIPMAP_MAX))
+        return false;
+    size_t levelBytes[MIPMAP_MAX];
+    size_t total = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (!imageByteCount(levels[i].width, levels[i].height, bytesPerPixel, levelBytes[i])
+            || levelBytes[i] > size_t(INT_MAX) || __builtin_add_overflow(total, levelBytes[i], &total))
+            return false;
+    }
+    // Zeroed: pixels a decoder does not cover stay transparent black.
+    _data = static_cast<unsigned char*>(std::calloc(total > 0 ? total : 1, 1));
+    if (!_data)
+        return false;
+    _dataLen = ssize_t(total);
+    size_t decodedOffset = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const CompressedLevel& level = levels[i];
+        unsigned char* decoded = _data + decodedOffset;
+        if (!decodeLevel(payload + level.offset, level.length, decoded, levelBytes[i], level.width, level.height, mode))
+            return false;
+        _mipmaps[_numberOfMipmaps++] = { decoded, int(levelBytes[i]) };
+        decodedOffset += levelBytes[i];
+    }
+    _width = levels.front().width;
+    _height = levels.front().height;
+    return true;
+}
+
+} // namespace kite

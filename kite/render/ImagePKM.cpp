@@ -1,0 +1,47 @@
+// PKM files of ETC1 blocks, always decoded in software.
+#include "kite/core/Configuration.h"
+#include "kite/render/Image.h"
+#include "kite/render/decoders/ETC1.h"
+#include "kite/render/decoders/ImageByteCount.h"
+
+#include <cstdlib>
+
+namespace kite {
+
+bool Image::initWithETCData(const unsigned char* data, ssize_t dataLen)
+{
+    if (!data || dataLen <= 0 || !etc1PkmIsValid(data, size_t(dataLen)))
+        return false;
+    const int width = etc1PkmGetWidth(data, size_t(dataLen));
+    const int height = etc1PkmGetHeight(data, size_t(dataLen));
+    if (width == 0 || height == 0)
+        return false;
+
+    // The GPU path would hand the blocks over as they are; this engine never takes it.
+    Configuration* configuration = Configuration::getInstance();
+    if (configuration && configuration->supportsETC())
+        return false;
+
+    size_t bytes = 0;
+    if (!imageByteCount(width, height, 3, bytes))
+        return false;
+    _renderFormat = Texture2D::PixelFormat::RGB888;
+    _width = width;
+    _height = height;
+    _data = static_cast<unsigned char*>(std::malloc(bytes));
+    if (!_data)
+        return false;
+    _dataLen = ssize_t(bytes);
+    // The decoder refuses block data shorter than the image needs.
+    if (etc1DecodeImage(data + ETC_PKM_HEADER_SIZE, size_t(dataLen) - ETC_PKM_HEADER_SIZE, _data, bytes, width, height,
+            3, size_t(width) * 3)
+        != 0) {
+        std::free(_data);
+        _data = nullptr;
+        _dataLen = 0;
+        return false;
+    }
+    return true;
+}
+
+} // namespace kite
