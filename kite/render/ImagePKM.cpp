@@ -1,6 +1,7 @@
 // PKM files of ETC1 blocks, always decoded in software.
 #include "kite/core/Configuration.h"
 #include "kite/render/Image.h"
+#include "kite/render/ImageBytes.h"
 #include "kite/render/decoders/ETC1.h"
 #include "kite/render/decoders/ImageByteCount.h"
 
@@ -22,8 +23,12 @@ bool Image::initWithETCData(const unsigned char* data, ssize_t dataLen)
     if (configuration && configuration->supportsETC())
         return false;
 
+    // The blocks must all be there before pixels are allocated for them: a header alone could
+    // otherwise ask for gigabytes.
+    size_t blockBytes = 0;
     size_t bytes = 0;
-    if (!imageByteCount(width, height, 3, bytes))
+    if (!imagebytes::blockLevelBytes(width, height, 4, 4, 0, 8, blockBytes)
+        || blockBytes > size_t(dataLen) - ETC_PKM_HEADER_SIZE || !imageByteCount(width, height, 3, bytes))
         return false;
     _renderFormat = Texture2D::PixelFormat::RGB888;
     _width = width;
@@ -32,7 +37,6 @@ bool Image::initWithETCData(const unsigned char* data, ssize_t dataLen)
     if (!_data)
         return false;
     _dataLen = ssize_t(bytes);
-    // The decoder refuses block data shorter than the image needs.
     if (etc1DecodeImage(data + ETC_PKM_HEADER_SIZE, size_t(dataLen) - ETC_PKM_HEADER_SIZE, _data, bytes, width, height,
             3, size_t(width) * 3)
         != 0) {
@@ -44,4 +48,4 @@ bool Image::initWithETCData(const unsigned char* data, ssize_t dataLen)
     return true;
 }
 
-} // namespace kite
+}  // namespace kite

@@ -48,7 +48,7 @@ write("rgba.png.gz", gzip.compress(rgba_png, mtime=0))
 write("rgba.png.ktz", b"KTZ!" + struct.pack(">HHII", 0, 2, 0, len(rgba_png)) + zlib.compress(rgba_png))
 
 # Library formats through ImageMagick, from small solid or two-colour images.
-subprocess.run(["convert", "rgba.png", "-interlace", "PNG", "-define", "png:color-type=6", "interlaced.png"],
+subprocess.run(["convert", "rgba.png", "-strip", "-interlace", "PNG", "-define", "png:color-type=6", "interlaced.png"],
                check=True)
 subprocess.run(["convert", "-size", "16x16", "xc:rgb(128,128,128)", "-colorspace", "Gray", "-type", "Grayscale",
                 "-quality", "95", "grey.jpg"], check=True)
