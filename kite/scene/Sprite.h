@@ -156,7 +156,7 @@ protected:
     // The quad's corners in the sprite's own space, from the offset position and the rect size.
     void setQuadPositionsInOwnSpace();
     // Takes child into this sprite's batch; false for a node that is not a sprite over the batch's
-    // texture, or when the batch has no room.
+    // texture, for one that has a parent already, or when the batch has no room.
     bool joinBatch(Node* child);
 
     TextureAtlas* _textureAtlas = nullptr;
@@ -180,4 +180,4 @@ protected:
     bool _insideBounds = true;
 };
 
-} // namespace kite
+}  // namespace kite

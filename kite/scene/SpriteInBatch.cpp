@@ -175,8 +175,8 @@ void Sprite::setRotationSkewY(float degrees)
 bool Sprite::joinBatch(Node* child)
 {
     auto* sprite = dynamic_cast<Sprite*>(child);
-    if (!sprite || sprite->getTexture() != _batchNode->getTexture()) {
-        log("Sprite: a batched sprite takes only sprites over its batch's texture");
+    if (!sprite || sprite->getParent() || sprite->getTexture() != _batchNode->getTexture()) {
+        log("Sprite: a batched sprite takes only sprites without a parent over its batch's texture");
         return false;
     }
     if (!_batchNode->appendChild(sprite))
@@ -252,4 +252,4 @@ void Sprite::sortAllChildren()
     _reorderChildDirty = false;
 }
 
-} // namespace kite
+}  // namespace kite
