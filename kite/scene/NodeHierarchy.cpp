@@ -1,6 +1,7 @@
 // The children list: adding, removing, ordering and looking children up.
 
 #include "kite/core/EventDispatcher.h"
+#include "kite/scene/ChildDetach.h"
 #include "kite/scene/Node.h"
 #include "kite/scene/Scene.h"
 
@@ -158,13 +159,7 @@ void Node::detachChild(Node* child, ssize_t index, bool cleanup)
 {
     // The exit hooks may change the list; hold the child so it outlives them.
     child->retain();
-    if (_running) {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
-    if (cleanup)
-        child->cleanup();
-    child->setParent(nullptr);
+    leaveParent(child, _running, cleanup);
     if (index >= _children.size() || _children.at(index) != child)
         index = _children.getIndex(child);
     if (index >= 0)
@@ -179,18 +174,7 @@ void Node::removeAllChildren()
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
-    // Taken out of the list first: the hooks below may add or remove children, and the children
-    // present now are the ones that leave. They are released in list order when detached goes.
-    Vector<Node*> detached(std::move(_children));
-    for (Node* child : detached) {
-        if (_running) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup)
-            child->cleanup();
-        child->setParent(nullptr);
-    }
+    detachAll(_children, _running, cleanup);
 }
 
 void Node::reorderChild(Node* child, int32_t localZOrder)

@@ -1,6 +1,7 @@
 #include "kite/scene/ProtectedNode.h"
 
 #include "kite/core/ScriptEngine.h"
+#include "kite/scene/ChildDetach.h"
 #include "kite/scene/Director.h"
 
 #include <algorithm>
@@ -68,13 +69,7 @@ void ProtectedNode::removeProtectedChild(Node* child, bool cleanup)
         return;
     // The exit hooks may change the list; hold the child so it outlives them.
     child->retain();
-    if (_running) {
-        child->onExitTransitionDidStart();
-        child->onExit();
-    }
-    if (cleanup)
-        child->cleanup();
-    child->setParent(nullptr);
+    leaveParent(child, _running, cleanup);
     _protectedChildren.eraseObject(child);
     child->release();
 }
@@ -92,17 +87,7 @@ void ProtectedNode::removeAllProtectedChildren()
 
 void ProtectedNode::removeAllProtectedChildrenWithCleanup(bool cleanup)
 {
-    // Taken out of the list first: the hooks below may change it. Released in list order at the end.
-    Vector<Node*> detached(std::move(_protectedChildren));
-    for (Node* child : detached) {
-        if (_running) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup)
-            child->cleanup();
-        child->setParent(nullptr);
-    }
+    detachAll(_protectedChildren, _running, cleanup);
 }
 
 void ProtectedNode::reorderProtectedChild(Node* child, int32_t localZOrder)
