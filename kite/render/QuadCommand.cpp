@@ -1,8 +1,6 @@
 #include "kite/render/QuadCommand.h"
 
-#include "kite/render/GLProgram.h"
-#include "kite/render/GLProgramState.h"
-#include "kite/render/GLStateCache.h"
+#include "kite/render/CommandMaterial.h"
 
 namespace kite {
 
@@ -19,12 +17,7 @@ void QuadCommand::init(float globalOrder, GLuint textureID, GLProgramState* prog
     _quadCount = quadCount;
     _modelView = modelView;
 
-    const bool sameMaterial = textureID == _textureID && blendType == _blendType && programState == _programState;
-    // A state whose program has user uniforms is checked every time: its material id must stay 0
-    // even when the uniforms appeared after the id was last computed.
-    const bool stateHasUniforms
-        = programState && programState->getGLProgram() && !programState->getGLProgram()->getUniforms().empty();
-    if (sameMaterial && !stateHasUniforms)
+    if (!materialNeedsNewID(_programState, _textureID, _blendType, programState, textureID, blendType))
         return;
     _textureID = textureID;
     _blendType = blendType;
@@ -39,10 +32,7 @@ void QuadCommand::generateMaterialID()
 
 void QuadCommand::useMaterial() const
 {
-    GL::bindTexture2D(_textureID);
-    GL::blendFunc(_blendType.src, _blendType.dst);
-    if (_programState)
-        _programState->apply(_modelView);
+    bindMaterial(_programState, _textureID, _blendType, _modelView);
 }
 
 } // namespace kite

@@ -1,8 +1,6 @@
 #include "kite/render/TrianglesCommand.h"
 
-#include "kite/render/GLProgram.h"
-#include "kite/render/GLProgramState.h"
-#include "kite/render/GLStateCache.h"
+#include "kite/render/CommandMaterial.h"
 
 namespace kite {
 
@@ -22,10 +20,7 @@ void TrianglesCommand::init(float globalOrder, GLuint textureID, GLProgramState*
     _indexCount = indexCount;
     _modelView = modelView;
 
-    const bool sameMaterial = textureID == _textureID && blendType == _blendType && programState == _programState;
-    const bool stateHasUniforms
-        = programState && programState->getGLProgram() && !programState->getGLProgram()->getUniforms().empty();
-    if (sameMaterial && !stateHasUniforms)
+    if (!materialNeedsNewID(_programState, _textureID, _blendType, programState, textureID, blendType))
         return;
     _textureID = textureID;
     _blendType = blendType;
@@ -35,10 +30,7 @@ void TrianglesCommand::init(float globalOrder, GLuint textureID, GLProgramState*
 
 void TrianglesCommand::applyMaterial() const
 {
-    GL::bindTexture2D(_textureID);
-    GL::blendFunc(_blendType.src, _blendType.dst);
-    if (_programState)
-        _programState->apply(_modelView);
+    bindMaterial(_programState, _textureID, _blendType, _modelView);
 }
 
 } // namespace kite
