@@ -19,20 +19,8 @@ QuadVertex vertexAt(float x, float y)
     return vertex;
 }
 
-class TrianglesCommandTest : public RendererTestFixture, public ::testing::WithParamInterface<bool> {
+class TrianglesCommandTest : public BufferPathsTestFixture {
 protected:
-    void SetUp() override
-    {
-        RendererTestFixture::SetUp();
-        startRenderer(GetParam() ? extensionPaths() : plainPaths());
-    }
-
-    void TearDown() override
-    {
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        RendererTestFixture::TearDown();
-    }
-
     // A square of two triangles over (x, y, size, size).
     std::vector<QuadVertex> square(float x, float y, float size)
     {
@@ -101,8 +89,7 @@ TEST_P(TrianglesCommandTest, IndexPastTheCommandsVerticesIsNotDrawn)
     EXPECT_EQ(pixel(25, 25), Color4B::BLACK);
 }
 
-INSTANTIATE_TEST_SUITE_P(BufferPaths, TrianglesCommandTest, ::testing::Values(false, true),
-    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "ExtensionPaths" : "PlainPaths"; });
+INSTANTIATE_TEST_SUITE_P(BufferPaths, TrianglesCommandTest, ::testing::Values(false, true), bufferPathName);
 
 class PrimitiveCommandTest : public RendererTestFixture { };
 

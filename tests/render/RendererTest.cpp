@@ -45,20 +45,8 @@ private:
 };
 
 // Every drawing test runs on both buffer paths.
-class RendererTest : public RendererTestFixture, public ::testing::WithParamInterface<bool> {
+class RendererTest : public BufferPathsTestFixture {
 protected:
-    void SetUp() override
-    {
-        RendererTestFixture::SetUp();
-        startRenderer(GetParam() ? extensionPaths() : plainPaths());
-    }
-
-    void TearDown() override
-    {
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        RendererTestFixture::TearDown();
-    }
-
     void initQuad(QuadCommand& command, float globalOrder, GLuint texture, const TexturedQuad* quads, int64_t count = 1,
         const Mat4& modelView = Mat4::IDENTITY)
     {
@@ -381,8 +369,7 @@ TEST_P(RendererTest, EmptiesEveryQueueAfterAFrame)
     EXPECT_EQ(renderer->getDrawnBatches(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BufferPaths, RendererTest, ::testing::Values(false, true),
-    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "ExtensionPaths" : "PlainPaths"; });
+INSTANTIATE_TEST_SUITE_P(BufferPaths, RendererTest, ::testing::Values(false, true), bufferPathName);
 
 class RendererWithoutGLViewTest : public RendererTestFixture { };
 

@@ -12,6 +12,7 @@
 
 #include <GLES2/gl2.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kite::test {
@@ -108,6 +109,28 @@ inline RendererGLPaths plainPaths()
 inline RendererGLPaths extensionPaths()
 {
     return RendererGLPaths { true, true };
+}
+
+// For suites that run every test on both buffer paths: the parameter picks the path, and no test
+// may leave a GL error behind.
+class BufferPathsTestFixture : public RendererTestFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        RendererTestFixture::SetUp();
+        startRenderer(GetParam() ? extensionPaths() : plainPaths());
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        RendererTestFixture::TearDown();
+    }
+};
+
+inline std::string bufferPathName(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "ExtensionPaths" : "PlainPaths";
 }
 
 } // namespace kite::test
