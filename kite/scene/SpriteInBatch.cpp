@@ -27,9 +27,9 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode)
 void Sprite::updateTransform()
 {
     if (isDirty()) {
-        auto* spriteParent = dynamic_cast<Sprite*>(_parent);
-        const bool underBatchedSprite = spriteParent && _parent != _batchNode;
-        if (!_visible || (underBatchedSprite && spriteParent->_shouldBeHidden)) {
+        // Most batched sprites are the batch's own children: no cast for them.
+        Sprite* spriteParent = _parent && _parent != _batchNode ? dynamic_cast<Sprite*>(_parent) : nullptr;
+        if (!_visible || (spriteParent && spriteParent->_shouldBeHidden)) {
             _quad.bl.position = Vec3();
             _quad.br.position = Vec3();
             _quad.tl.position = Vec3();
@@ -37,7 +37,7 @@ void Sprite::updateTransform()
             _shouldBeHidden = true;
         } else {
             _shouldBeHidden = false;
-            if (underBatchedSprite)
+            if (spriteParent)
                 _transformToBatch = spriteParent->_transformToBatch * getNodeToParentTransform();
             else
                 _transformToBatch = getNodeToParentTransform();
