@@ -120,7 +120,6 @@ private:
     void visitQuadCommand(const QuadCommand* command);
     void visitTrianglesCommand(const TrianglesCommand* command);
     void visitMeshCommand(MeshCommand* command);
-    void visitGroupCommand(int renderQueueID);
     void visitDepthTestedQueue();
 
     void fillQuads(const QuadCommand* command, int64_t firstQuad, int64_t quadCount);
