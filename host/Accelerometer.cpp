@@ -16,7 +16,7 @@ SensorState& sensor()
     return state;
 }
 
-} // namespace
+}  // namespace
 
 void Accelerometer::setEnabled(bool enabled)
 {
@@ -54,4 +54,4 @@ bool Accelerometer::pushSample(const AccelerationSample& sample)
     return true;
 }
 
-} // namespace host
+}  // namespace host

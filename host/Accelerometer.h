@@ -32,4 +32,4 @@ public:
     static bool pushSample(const AccelerationSample& sample);
 };
 
-} // namespace host
+}  // namespace host

@@ -152,4 +152,4 @@ void Layer::setKeyboardEnabled(bool enabled)
     _keyboardListener = listener;
 }
 
-} // namespace kite
+}  // namespace kite

@@ -79,4 +79,4 @@ protected:
     bool _swallowsTouches = true;
 };
 
-} // namespace kite
+}  // namespace kite

@@ -88,8 +88,8 @@ void LayerColor::setContentSize(const Size& size)
 
 void LayerColor::updateColor()
 {
-    const Color4F color(_displayedColor.r / 255.0f, _displayedColor.g / 255.0f, _displayedColor.b / 255.0f,
-        _displayedOpacity / 255.0f);
+    const Color4F color(
+        _displayedColor.r / 255.0f, _displayedColor.g / 255.0f, _displayedColor.b / 255.0f, _displayedOpacity / 255.0f);
     for (Color4F& vertexColor : _squareColors)
         vertexColor = color;
 }
@@ -128,4 +128,4 @@ void LayerColor::onDraw(const Mat4& transform, uint32_t)
     renderer->addDrawnVertices(4);
 }
 
-} // namespace kite
+}  // namespace kite

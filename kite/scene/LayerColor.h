@@ -48,4 +48,4 @@ protected:
     Vec3 _noMVPVertices[4];
 };
 
-} // namespace kite
+}  // namespace kite

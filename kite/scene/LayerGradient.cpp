@@ -20,7 +20,7 @@ template <class Init> LayerGradient* createInitialised(Init init)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 LayerGradient* LayerGradient::create()
 {
@@ -130,4 +130,4 @@ void LayerGradient::updateColor()
     }
 }
 
-} // namespace kite
+}  // namespace kite

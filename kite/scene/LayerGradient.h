@@ -47,4 +47,4 @@ protected:
     bool _compressedInterpolation = true;
 };
 
-} // namespace kite
+}  // namespace kite

@@ -183,4 +183,4 @@ MenuItem* Menu::getItemForTouch(Touch* touch)
     return nullptr;
 }
 
-} // namespace kite
+}  // namespace kite

@@ -62,4 +62,4 @@ protected:
     MenuItem* _selectedItem = nullptr;
 };
 
-} // namespace kite
+}  // namespace kite

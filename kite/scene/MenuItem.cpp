@@ -61,4 +61,4 @@ Rect MenuItem::rect() const
         _contentSize.width, _contentSize.height);
 }
 
-} // namespace kite
+}  // namespace kite

@@ -46,4 +46,4 @@ protected:
     Ref* _target = nullptr;
 };
 
-} // namespace kite
+}  // namespace kite

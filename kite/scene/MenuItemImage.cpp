@@ -13,7 +13,7 @@ Node* spriteFromFile(const std::string& file)
     return file.empty() ? nullptr : Sprite::create(file);
 }
 
-} // namespace
+}  // namespace
 
 MenuItemImage* MenuItemImage::create(
     const std::string& normalImage, const std::string& selectedImage, Ref* target, SEL_MenuHandler selector)
@@ -64,4 +64,4 @@ bool MenuItemImage::initWithNormalImage(const std::string& normalImage, const st
         spriteFromFile(normalImage), spriteFromFile(selectedImage), spriteFromFile(disabledImage), callback);
 }
 
-} // namespace kite
+}  // namespace kite

@@ -29,4 +29,4 @@ public:
         const std::string& disabledImage, const MenuCallback& callback);
 };
 
-} // namespace kite
+}  // namespace kite

@@ -10,7 +10,7 @@ void show(Node* image, bool visible)
         image->setVisible(visible);
 }
 
-} // namespace
+}  // namespace
 
 bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, const MenuCallback& callback)
 {
@@ -104,4 +104,4 @@ void MenuItemSprite::updateImagesVisibility()
     show(_disabledImage, showDisabled);
 }
 
-} // namespace kite
+}  // namespace kite

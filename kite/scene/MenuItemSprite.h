@@ -41,4 +41,4 @@ protected:
     Node* _disabledImage = nullptr;
 };
 
-} // namespace kite
+}  // namespace kite

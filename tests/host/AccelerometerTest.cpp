@@ -39,5 +39,5 @@ TEST(AccelerometerTest, AHandlerMayReplaceItselfWhileCalled)
     EXPECT_EQ(calls, 1);
 }
 
-} // namespace
-} // namespace host
+}  // namespace
+}  // namespace host

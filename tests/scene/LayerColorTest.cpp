@@ -118,7 +118,7 @@ struct GradientCase {
     const char* name;
     Vec2 vector;
     bool compressed;
-    float startShare[4]; // bottom-left, bottom-right, top-left, top-right
+    float startShare[4];  // bottom-left, bottom-right, top-left, top-right
 };
 
 TEST_F(LayerColorTest, GradientVertexColoursRunFromTheVectorTailToItsHead)
@@ -184,5 +184,5 @@ TEST_F(LayerColorTest, GradientIsDrawnFromTheTopColourToTheBottomColour)
     EXPECT_EQ(readPixel(0, 240), readPixel(799, 240)) << "rows are uniform";
 }
 
-} // namespace
-} // namespace kite
+}  // namespace
+}  // namespace kite

@@ -284,5 +284,5 @@ TEST_F(LayerTest, AccelerometerSwitchTurnsTheDeviceSensorOnAndReceivesSamples)
     host::Accelerometer::setSampleHandler(nullptr);
 }
 
-} // namespace
-} // namespace kite
+}  // namespace
+}  // namespace kite

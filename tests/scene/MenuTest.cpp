@@ -44,11 +44,7 @@ public:
     void note(const char* what) { _journal->push_back(_name + ":" + what); }
 
 private:
-    JournalItem(Journal* journal, const std::string& name)
-        : _journal(journal)
-        , _name(name)
-    {
-    }
+    JournalItem(Journal* journal, const std::string& name) : _journal(journal), _name(name) { }
     Journal* _journal;
     std::string _name;
 };
@@ -259,6 +255,18 @@ TEST_F(MenuTest, ACallbackMayRemoveTheMenuOrTheItem)
     EXPECT_EQ(scene->getChildrenCount(), sceneChildren);
 }
 
+TEST_F(MenuTest, ACancelledTouchUnselectsWithoutActivating)
+{
+    Menu* menu = twoItemMenu();
+    begin(150, 125);
+    touch(&GLView::handleTouchesCancel, 150, 125);
+    EXPECT_EQ(journal, (Journal { "a:selected", "a:unselected" }));
+    EXPECT_EQ(menu->getState(), Menu::State::WAITING);
+
+    tap(350, 125);
+    EXPECT_EQ(journal.back(), "b:activate") << "the menu takes the next touch";
+}
+
 TEST_F(MenuTest, LeavingTheSceneDropsATrackedTouch)
 {
     Menu* menu = twoItemMenu();
@@ -346,5 +354,5 @@ TEST_F(MenuTest, AnItemHoldsItsTargetUntilItLeavesAndThenNoLongerCallsIt)
     item->release();
 }
 
-} // namespace
-} // namespace kite
+}  // namespace
+}  // namespace kite
