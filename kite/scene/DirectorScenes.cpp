@@ -6,9 +6,11 @@
 #include "kite/render/GLProgramCache.h"
 #include "kite/render/GLProgramStateCache.h"
 #include "kite/render/GLStateCache.h"
+#include "kite/scene/AnimationCache.h"
 #include "kite/scene/Director.h"
 #include "kite/scene/GLView.h"
 #include "kite/scene/Scene.h"
+#include "kite/scene/SpriteFrameCache.h"
 
 namespace kite {
 
@@ -100,9 +102,10 @@ void Director::purgeDirector()
 
     stopAnimation();
 
-    // Bitmap-font configurations, FreeType, and the animation and sprite-frame caches are shut down
-    // here, first, once the engine has them.
+    // Bitmap-font configurations and FreeType are shut down here, first, once the engine has them.
     DrawPrimitives::free();
+    AnimationCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();
     FileUtils::destroyInstance();

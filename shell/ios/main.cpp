@@ -1,8 +1,8 @@
 // The program's entry point. Until the game exists it launches the engine the way the application
 // shell will: GL context attributes, surface formats, the view on the host display (800x480, a
 // window when a display exists, offscreen otherwise), the engine's GL view, the director, and the
-// frame driver, here on an empty scene. It runs until the window closes or, with --frames N, for N
-// display refreshes.
+// frame driver, here on a small demo scene of the engine's drawing (a colour layer and spinning,
+// drifting sprites). It runs until the window closes or, with --frames N, for N display refreshes.
 #include "host/Display.h"
 #include "host/InputEvents.h"
 #include "host/TickSource.h"
@@ -10,14 +10,42 @@
 #include "kite/platform/ios/GLViewImpl.h"
 #include "kite/platform/ios/KTDirectorCaller.h"
 #include "kite/platform/ios/KTEAGLView.h"
+#include "kite/scene/ActionEase.h"
+#include "kite/scene/ActionInterval.h"
 #include "kite/scene/Director.h"
 #include "kite/scene/GLView.h"
+#include "kite/scene/LayerColor.h"
 #include "kite/scene/Scene.h"
+#include "kite/scene/Sprite.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// A colour layer and a ring of kites that turn and bob: the engine's own demo until the game runs.
+kite::Scene* createDemoScene()
+{
+    kite::Scene* scene = kite::Scene::create();
+    kite::LayerColor* sky = kite::LayerColor::create(kite::Color4B(40, 90, 160, 255), 800, 480);
+    if (!scene || !sky)
+        return nullptr;
+    scene->addChild(sky);
+    constexpr int kKites = 12;
+    for (int i = 0; i < kKites; ++i) {
+        kite::Sprite* sprite = kite::Sprite::create("demo/kite.png");
+        if (!sprite)
+            break;
+        sprite->setPosition(kite::Vec2(70.0f + i * 60.0f, 240.0f));
+        kite::MoveBy* rise = kite::MoveBy::create(1.0f + 0.1f * i, kite::Vec2(0, 120));
+        kite::ActionInterval* bob = kite::Sequence::create(kite::EaseSineInOut::create(rise),
+            kite::EaseSineInOut::create(rise->reverse()), nullptr);
+        sprite->runAction(kite::RepeatForever::create(bob));
+        sprite->runAction(kite::RepeatForever::create(kite::RotateBy::create(2.0f + 0.2f * i, 360)));
+        sky->addChild(sprite);
+    }
+    return scene;
+}
 
 // Stands in for the game's application delegate.
 class PlayApplication : public kite::Application {
@@ -27,7 +55,7 @@ public:
     bool applicationDidFinishLaunching() override
     {
         kite::Director* director = kite::Director::getInstance();
-        kite::Scene* scene = kite::Scene::create();
+        kite::Scene* scene = createDemoScene();
         if (!director || !director->getOpenGLView() || !scene)
             return false;
         director->getOpenGLView()->setDesignResolutionSize(800, 480, kite::ResolutionPolicy::EXACT_FIT);
