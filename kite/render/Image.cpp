@@ -66,7 +66,7 @@ bool isAtitc(const unsigned char* data, ssize_t dataLen)
     return dataLen >= 4 && startsWith(data + 1, "KTX", 3);
 }
 
-} // namespace
+}  // namespace
 
 Image::Image() = default;
 
@@ -95,7 +95,7 @@ bool Image::initFromFile(const std::string& path)
         return false;
     _filePath = fileUtils->fullPathForFilename(path);
     Data data = fileUtils->getDataFromFile(_filePath);
-    return initFromFileData(data.getBytes(), data.getSize());
+    return initFromMemory(data.getBytes(), data.getSize());
 }
 
 bool Image::setFilePathAndLoad(const std::string& fullPath)
@@ -106,14 +106,7 @@ bool Image::setFilePathAndLoad(const std::string& fullPath)
         return false;
     _filePath = fullPath;
     Data data = fileUtils->getDataFromFile(_filePath);
-    return initFromFileData(data.getBytes(), data.getSize());
-}
-
-bool Image::initFromFileData(unsigned char* bytes, ssize_t length)
-{
-    if (!bytes || length <= 0)
-        return false;
-    return initFromMemory(bytes, length);
+    return initFromMemory(data.getBytes(), data.getSize());
 }
 
 bool Image::initFromMemory(const unsigned char* data, ssize_t dataLen)
@@ -126,7 +119,7 @@ bool Image::initFromMemory(const unsigned char* data, ssize_t dataLen)
     unsigned char* unpacked = nullptr;
     ssize_t unpackedLen = 0;
     if (ZipUtils::isKTZBuffer(data, dataLen)) {
-        // Deciphering works in place: the caller's bytes stay as they are.
+        // An enciphered container is deciphered in place: work on a copy, not on the caller's bytes.
         MallocBuffer container(static_cast<unsigned char*>(std::malloc(size_t(dataLen))));
         if (!container)
             return false;
@@ -248,4 +241,4 @@ void Image::premultipliedAlpha()
     _hasPremultipliedAlpha = true;
 }
 
-} // namespace kite
+}  // namespace kite

@@ -109,7 +109,7 @@ private:
     using LevelDecoder = bool (*)(const uint8_t* encoded, size_t encodedLength, uint8_t* decoded, size_t decodedLength,
         int width, int height, int mode);
 
-    bool initFromFileData(unsigned char* bytes, ssize_t length);
+    // Recognises the format and runs its loader; data that announces none is tried as a TGA.
     bool decode(const unsigned char* data, ssize_t dataLen);
     // Frees the pixels and levels and returns their fields to the values of a new image; the file type
     // and path stay.
@@ -132,4 +132,4 @@ private:
     std::string _filePath;
 };
 
-} // namespace kite
+}  // namespace kite

@@ -48,9 +48,19 @@ TEST(ImageDDS, LevelsStopAtOnePixel)
     const Bytes blocks = concat(concat(test::dxt1Solid(0xF800), test::dxt1Solid(0x07E0)), test::dxt1Solid(0x001F));
     test::Decoded decoded = test::decodeBytes(test::dds("DXT1", 3, 2, 9, blocks));
     ASSERT_TRUE(decoded.loaded);
-    ASSERT_EQ(decoded.image->getNumberOfMipmaps(), 2); // 3 x 2, then 1 x 1
+    ASSERT_EQ(decoded.image->getNumberOfMipmaps(), 2);  // 3 x 2, then 1 x 1
     EXPECT_EQ(test::levelBytes(*decoded.image, 0), test::repeat({ 248, 0, 0, 255 }, 6));
     EXPECT_EQ(test::levelBytes(*decoded.image, 1), (Bytes { 0, 255, 0, 255 }));
+}
+
+// 65536 x 1 has 17 levels; the image holds 16, so the last is left out.
+TEST(ImageDDS, LevelsBeyondWhatTheImageHoldsAreLeftOut)
+{
+    test::Decoded decoded
+        = test::decodeBytes(test::dds("DXT1", 65536, 1, 17, test::repeat(test::dxt1Solid(0x07E0), 32768)));
+    ASSERT_TRUE(decoded.loaded);
+    ASSERT_EQ(decoded.image->getNumberOfMipmaps(), Image::MIPMAP_MAX);
+    EXPECT_EQ(test::levelBytes(*decoded.image, 15), test::repeat({ 0, 255, 0, 255 }, 2));
 }
 
 TEST(ImageDDS, RefusesWhatItCannotRead)
@@ -77,5 +87,5 @@ TEST(ImageDDS, RefusesWhatItCannotRead)
     }
 }
 
-} // namespace
-} // namespace kite
+}  // namespace
+}  // namespace kite

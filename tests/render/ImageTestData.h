@@ -175,8 +175,9 @@ inline Bytes pkm(uint16_t width, uint16_t height, const Bytes& blocks)
 inline Bytes repeat(const Bytes& bytes, size_t times)
 {
     Bytes all;
+    all.reserve(bytes.size() * times);
     for (size_t i = 0; i < times; ++i)
-        all = concat(all, bytes);
+        all.insert(all.end(), bytes.begin(), bytes.end());
     return all;
 }
 
