@@ -41,7 +41,8 @@ bool AtlasNode::initWithTexture(Texture2D* texture, int32_t tileWidth, int32_t t
     _isOpacityModifyRGB = atlasTexture && atlasTexture->hasPremultipliedAlpha();
     calculateMaxItems();
     _quadsToDraw = itemsToRender;
-    setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
+    setGLProgramState(
+        GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
     return true;
 }
 
@@ -134,4 +135,4 @@ void AtlasNode::updateBlendFunc()
     }
 }
 
-} // namespace kite
+}  // namespace kite

@@ -71,4 +71,4 @@ protected:
     QuadCommand _quadCommand;
 };
 
-} // namespace kite
+}  // namespace kite

@@ -28,7 +28,7 @@ int64_t countSprites(Sprite* sprite)
     return count;
 }
 
-} // namespace
+}  // namespace
 
 // ---- Creation ----
 
@@ -350,8 +350,8 @@ SpriteBatchNode* SpriteBatchNode::addSpriteWithoutQuad(Sprite* sprite, int32_t z
     if (!sprite)
         return this;
     sprite->setAtlasIndex(z);
-    const auto before = std::find_if(_descendants.begin(), _descendants.end(),
-        [z](const Sprite* entry) { return entry->getAtlasIndex() >= z; });
+    const auto before = std::find_if(
+        _descendants.begin(), _descendants.end(), [z](const Sprite* entry) { return entry->getAtlasIndex() >= z; });
     _descendants.insert(before, sprite);
     Node::addChild(sprite, z, tag);
     // The caller adds tiles in atlas order already.
@@ -396,4 +396,4 @@ void SpriteBatchNode::AtlasForCommand::drawQuads()
     _owner._textureAtlas->drawQuads();
 }
 
-} // namespace kite
+}  // namespace kite

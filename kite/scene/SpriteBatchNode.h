@@ -107,10 +107,7 @@ private:
     // What the batch command draws: the texture atlas seen through the command's interface.
     class AtlasForCommand : public BatchCommand::Atlas {
     public:
-        explicit AtlasForCommand(const SpriteBatchNode& owner)
-            : _owner(owner)
-        {
-        }
+        explicit AtlasForCommand(const SpriteBatchNode& owner) : _owner(owner) { }
         GLuint getTextureName() const override;
         void drawQuads() override;
 
@@ -127,4 +124,4 @@ private:
     AtlasForCommand _atlasForCommand { *this };
 };
 
-} // namespace kite
+}  // namespace kite

@@ -78,7 +78,7 @@ protected:
         director->setOpenGLView(TestGLView::create(800.0f, 480.0f));
         scene = Scene::create();
         director->runWithScene(scene);
-        frame(); // the zero frame a start begins with
+        frame();  // the zero frame a start begins with
     }
     void TearDown() override { Texture2D::setContentScaleFactor(1.0f); }
 
@@ -93,8 +93,8 @@ protected:
                     cells[static_cast<size_t>(x / width)].end());
         }
         auto* texture = new Texture2D();
-        EXPECT_TRUE(texture->initWithData(
-            pixels.data(), static_cast<ssize_t>(pixels.size()), Texture2D::PixelFormat::RGBA8888, wide, height, Size()));
+        EXPECT_TRUE(texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()),
+            Texture2D::PixelFormat::RGBA8888, wide, height, Size()));
         texture->autorelease();
         return texture;
     }
@@ -206,4 +206,4 @@ TEST_F(AtlasNodeTest, InitialisingFailsOnlyWhenTheAtlasCannotBeMade)
     EXPECT_EQ(none->getColor(), Color3B::WHITE);
 }
 
-} // namespace
+}  // namespace

@@ -36,7 +36,7 @@ protected:
         director->setOpenGLView(TestGLView::create(800.0f, 480.0f));
         scene = Scene::create();
         director->runWithScene(scene);
-        frame(); // the zero frame a start begins with
+        frame();  // the zero frame a start begins with
         texture = solidTexture(32, 32);
     }
     void TearDown() override { texture->release(); }
@@ -45,8 +45,8 @@ protected:
     {
         std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 255);
         auto* made = new Texture2D();
-        EXPECT_TRUE(made->initWithData(
-            pixels.data(), static_cast<ssize_t>(pixels.size()), Texture2D::PixelFormat::RGBA8888, width, height, Size()));
+        EXPECT_TRUE(made->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()),
+            Texture2D::PixelFormat::RGBA8888, width, height, Size()));
         return made;
     }
 
@@ -126,7 +126,7 @@ TEST_F(SpriteBatchNodeTest, ChildZOrderDecidesWhichSpritePaintsOnTopAndMayChange
     Sprite* red = sprite(Color3B::RED, 100, 100);
     Sprite* green = sprite(Color3B::GREEN, 100, 100);
     batch->addChild(red, 1);
-    batch->addChild(green, -1); // added last, yet below
+    batch->addChild(green, -1);  // added last, yet below
     frame();
     EXPECT_EQ(readPixel(100, 100), kRed);
     expectAtlasMatchesDescendants(batch);
@@ -190,7 +190,7 @@ TEST_F(SpriteBatchNodeTest, ASpriteSitsBetweenItsChildrenOfNegativeAndOtherZ)
     struct Case {
         int firstZ;
         int secondZ;
-        std::array<int, 3> expected; // atlas order: 0 the parent, 1 and 2 its children
+        std::array<int, 3> expected;  // atlas order: 0 the parent, 1 and 2 its children
     };
     const Case cases[] = {
         { -1, 1, { 1, 0, 2 } },
@@ -199,7 +199,7 @@ TEST_F(SpriteBatchNodeTest, ASpriteSitsBetweenItsChildrenOfNegativeAndOtherZ)
     };
     for (const Case& c : cases) {
         SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(texture, 0);
-        batch->addChild(sprite()); // occupies slot 0 before the family
+        batch->addChild(sprite());  // occupies slot 0 before the family
         Sprite* family[3] = { sprite(), sprite(), sprite() };
         family[0]->addChild(family[1], c.firstZ);
         family[0]->addChild(family[2], c.secondZ);
@@ -285,7 +285,7 @@ TEST_F(SpriteBatchNodeTest, RemovingASpriteRenumbersTheLaterOnesAndLetsItDrawAlo
         batch->addChild(sprites.back());
     }
     Sprite* middle = sprites[2];
-    middle->addChild(sprite(Color3B::RED, 16, 56)); // joins the batch with its parent, 40 points above it
+    middle->addChild(sprite(Color3B::RED, 16, 56));  // joins the batch with its parent, 40 points above it
     frame();
     ASSERT_EQ(batch->getDescendants().size(), 6u);
 
@@ -295,7 +295,7 @@ TEST_F(SpriteBatchNodeTest, RemovingASpriteRenumbersTheLaterOnesAndLetsItDrawAlo
     EXPECT_EQ(middle->getAtlasIndex(), Sprite::INDEX_NOT_INITIALIZED);
     EXPECT_EQ(batch->getDescendants(), (std::vector<Sprite*> { sprites[0], sprites[1], sprites[3], sprites[4] }));
     expectAtlasMatchesDescendants(batch);
-    batch->removeChild(nullptr, true); // ignored
+    batch->removeChild(nullptr, true);  // ignored
 
     frame();
     EXPECT_EQ(readPixel(120, 100), kBlack);
@@ -406,4 +406,4 @@ TEST_F(SpriteBatchNodeTest, QuadLevelOperationsPlaceQuadsWhereTheCallerSays)
     EXPECT_EQ(readPixel(300, 100), kWhite);
 }
 
-} // namespace
+}  // namespace
