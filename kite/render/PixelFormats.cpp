@@ -153,6 +153,11 @@ const Texture2D::PixelFormatInfoMap& Texture2D::getPixelFormatInfoMap()
         { PixelFormat::PVRTC2A, { GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG, kNoGLEnum, kNoGLEnum, 2, true, true } },
         { PixelFormat::PVRTC4, { GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG, kNoGLEnum, kNoGLEnum, 4, true, false } },
         { PixelFormat::PVRTC4A, { GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, kNoGLEnum, kNoGLEnum, 4, true, true } },
+        // S3TC goes to the GPU as stored when the GL has the extension (images decode it in software
+        // otherwise), so the format the image keeps always has a way up. DXT1 keeps its 1-bit alpha.
+        { PixelFormat::S3TC_DXT1, { GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, kNoGLEnum, kNoGLEnum, 4, true, true } },
+        { PixelFormat::S3TC_DXT3, { GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, kNoGLEnum, kNoGLEnum, 8, true, true } },
+        { PixelFormat::S3TC_DXT5, { GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, kNoGLEnum, kNoGLEnum, 8, true, true } },
     };
     return table;
 }

@@ -244,7 +244,7 @@ void Sprite::sortAllChildren()
 {
     if (!_reorderChildDirty)
         return;
-    std::sort(_children.begin(), _children.end(), nodeComparisonLess);
+    std::stable_sort(_children.begin(), _children.end(), nodeComparisonLess);
     if (_batchNode) {
         for (Node* child : _children)
             child->sortAllChildren();

@@ -51,8 +51,8 @@ protected:
     }
 };
 
-// Mesa takes S3TC: the levels stay compressed, one copy, each pointing at its blocks, and GL accepts
-// every level at the size the image gives.
+// Mesa takes S3TC: the levels stay compressed, one copy, each pointing at its blocks, and the texture
+// uploads every level as stored.
 TEST_F(ImageGPUTest, S3tcLevelsGoToTheGpuAsStored)
 {
     if (!Configuration::getInstance()->supportsS3TC())
@@ -68,23 +68,17 @@ TEST_F(ImageGPUTest, S3tcLevelsGoToTheGpuAsStored)
         EXPECT_EQ(image.getMipmaps()[level].len, 8);
     }
 
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    GL::bindTexture2D(name);
-    int side = image.getWidth();
-    for (int level = 0; level < image.getNumberOfMipmaps(); ++level, side /= 2) {
-        const MipmapInfo& info = image.getMipmaps()[level];
-        glCompressedTexImage2D(
-            GL_TEXTURE_2D, level, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, side, side, 0, info.len, info.address);
-        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "level " << level;
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    auto* texture = new Texture2D();
+    texture->setAliasTexParameters();
+    ASSERT_TRUE(texture->initWithImage(decoded.image.get()));
+    EXPECT_EQ(texture->getPixelFormat(), PixelFormat::S3TC_DXT1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    GL::bindTexture2D(texture->getName());
     const Rgba drawn = drawBoundTexture();
     EXPECT_GE(drawn[0], 248);
     EXPECT_EQ(drawn[1], 0);
     EXPECT_EQ(drawn[2], 0);
-    GL::deleteTexture(name);
+    texture->release();
 }
 
 // Formats this GPU lacks are decoded and become ordinary textures.

@@ -33,6 +33,9 @@ TEST(PixelFormatTable, HasExactlyTheUploadableFormatsWithTheirGLEnums)
         { PixelFormat::PVRTC4A, { GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG, none, none, 4, true, true } },
         { PixelFormat::PVRTC2, { GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG, none, none, 2, true, false } },
         { PixelFormat::PVRTC2A, { GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG, none, none, 2, true, true } },
+        { PixelFormat::S3TC_DXT1, { GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, none, none, 4, true, true } },
+        { PixelFormat::S3TC_DXT3, { GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, none, none, 8, true, true } },
+        { PixelFormat::S3TC_DXT5, { GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, none, none, 8, true, true } },
     };
     const Texture2D::PixelFormatInfoMap& table = Texture2D::getPixelFormatInfoMap();
     ASSERT_EQ(table.size(), std::size(expected));
@@ -48,8 +51,8 @@ TEST(PixelFormatTable, HasExactlyTheUploadableFormatsWithTheirGLEnums)
         EXPECT_EQ(found->second.alpha, row.info.alpha);
         EXPECT_EQ(Texture2D::getBitsPerPixelForFormat(row.format), static_cast<unsigned int>(row.info.bpp));
     }
-    for (PixelFormat missing : { PixelFormat::NONE, PixelFormat::AUTO, PixelFormat::ETC, PixelFormat::S3TC_DXT1,
-             PixelFormat::S3TC_DXT5, PixelFormat::ATC_RGB, PixelFormat::ATC_INTERPOLATED_ALPHA })
+    for (PixelFormat missing :
+        { PixelFormat::NONE, PixelFormat::AUTO, PixelFormat::ETC, PixelFormat::ATC_RGB, PixelFormat::ATC_INTERPOLATED_ALPHA })
         EXPECT_EQ(Texture2D::getBitsPerPixelForFormat(missing), 0u);
 }
 

@@ -183,7 +183,6 @@ TEST_F(Texture2DTest, RefusesUploadsItCannotMake)
         { "AUTO", 1, PixelFormat::AUTO },
         { "NONE", 1, PixelFormat::NONE },
         { "ETC has no row", 1, PixelFormat::ETC },
-        { "S3TC has no row", 1, PixelFormat::S3TC_DXT1 },
         { "ATC has no row", 1, PixelFormat::ATC_RGB },
     };
     for (const Case& c : cases) {
