@@ -224,7 +224,7 @@ TEST(ZipUtilsTest, RecognisesGzipAndContainerSignatures)
         {"KTZp" + std::string(12, '\0'), true},
         {"KTZ!" + std::string(11, '\0'), false},
         {"KTZx" + std::string(12, '\0'), false},
-        {"CCZ!" + std::string(12, '\0'), false},
+        {"ZZZ!" + std::string(12, '\0'), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.substr(0, 4) + " of " + std::to_string(c.bytes.size()) + " bytes");
@@ -261,7 +261,7 @@ TEST(ZipUtilsTest, ContainerWithAnUnsupportedHeaderIsRefused)
         {"enciphered version 1", container({"KTZp", 0, 1, 100}, stream)},
         {"enciphered compression type 1", container({"KTZp", 1, 0, 100}, stream)},
         {"unknown fourth byte", container({"KTZ?", 0, 0, 100}, stream)},
-        {"another engine's signature", container({"CCZ!", 0, 0, 100}, stream)},
+        {"a foreign signature", container({"ZZZ!", 0, 0, 100}, stream)},
         {"15 bytes", Bytes(valid.begin(), valid.begin() + 15)},
         {"empty", {}},
     };
