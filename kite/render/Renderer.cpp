@@ -23,6 +23,24 @@ Renderer*& frameRendererSlot()
     return renderer;
 }
 
+// Custom, batch and primitive commands issue their own GL calls.
+void executeSelfDrawingCommand(RenderCommand* command)
+{
+    switch (command->getType()) {
+    case RenderCommand::Type::CUSTOM_COMMAND:
+        static_cast<CustomCommand*>(command)->execute();
+        break;
+    case RenderCommand::Type::BATCH_COMMAND:
+        static_cast<BatchCommand*>(command)->execute();
+        break;
+    case RenderCommand::Type::PRIMITIVE_COMMAND:
+        static_cast<PrimitiveCommand*>(command)->execute();
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 Renderer* frameRenderer()
@@ -195,16 +213,10 @@ void Renderer::visitRenderQueue(int renderQueueID)
             visitQuadCommand(static_cast<QuadCommand*>(command));
             break;
         case RenderCommand::Type::CUSTOM_COMMAND:
-            flush();
-            static_cast<CustomCommand*>(command)->execute();
-            break;
         case RenderCommand::Type::BATCH_COMMAND:
-            flush();
-            static_cast<BatchCommand*>(command)->execute();
-            break;
         case RenderCommand::Type::PRIMITIVE_COMMAND:
             flush();
-            static_cast<PrimitiveCommand*>(command)->execute();
+            executeSelfDrawingCommand(command);
             break;
         case RenderCommand::Type::GROUP_COMMAND:
             flush();
@@ -301,16 +313,10 @@ void Renderer::visitDepthTestedQueue()
             drawBatchedTriangles();
             break;
         case RenderCommand::Type::CUSTOM_COMMAND:
-            flush();
-            static_cast<CustomCommand*>(command)->execute();
-            break;
         case RenderCommand::Type::BATCH_COMMAND:
-            flush();
-            static_cast<BatchCommand*>(command)->execute();
-            break;
         case RenderCommand::Type::PRIMITIVE_COMMAND:
             flush();
-            static_cast<PrimitiveCommand*>(command)->execute();
+            executeSelfDrawingCommand(command);
             break;
         case RenderCommand::Type::GROUP_COMMAND:
             flush();
