@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -108,7 +109,13 @@ private:
     // Decodes one level into width x height pixels of the decoded format; false on bad data.
     using LevelDecoder = bool (*)(const uint8_t* encoded, size_t encodedLength, uint8_t* decoded, size_t decodedLength,
         int width, int height, int mode);
+    // Gives the bytes of one level of width x height; false when the count does not fit.
+    using LevelSizer = std::function<bool(uint32_t width, uint32_t height, size_t& bytes)>;
 
+    // Lays out levelCount levels from width x height, halving the sides from one to the next, each
+    // `gap` bytes past the end of the one before; false when a level does not fit in `available` bytes.
+    static bool layOutLevels(uint32_t width, uint32_t height, uint32_t levelCount, const LevelSizer& sizeLevel,
+        size_t gap, size_t available, std::vector<CompressedLevel>& levels);
     // Recognises the format and runs its loader; data that announces none is tried as a TGA.
     bool decode(const unsigned char* data, ssize_t dataLen);
     // Frees the pixels and levels and returns their fields to the values of a new image; the file type

@@ -58,4 +58,20 @@ inline uint32_t halveSide(uint32_t side)
     return side > 1 ? side / 2 : 1;
 }
 
+// How many levels a file that declares `declared` holds: 0 means the full-size level only, and levels
+// past `most` are left out.
+inline uint32_t storedLevelCount(uint32_t declared, uint32_t most)
+{
+    return declared == 0 ? 1 : declared > most ? most : declared;
+}
+
+// The levels from width x height down to 1 x 1, both included.
+inline uint32_t levelsDownToOnePixel(uint32_t width, uint32_t height)
+{
+    uint32_t count = 1;
+    for (uint32_t side = width > height ? width : height; side > 1; side /= 2)
+        ++count;
+    return count;
+}
+
 } // namespace kite::imagebytes

@@ -4,6 +4,7 @@
 #include "kite/render/ImageBytes.h"
 #include "kite/render/decoders/S3TC.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -60,25 +61,16 @@ bool Image::initWithS3TCData(const unsigned char* data, ssize_t dataLen)
     uint32_t height = readLittleEndian32(data + kHeightOffset);
     if (!kind || width == 0 || height == 0 || width > INT_MAX || height > INT_MAX)
         return false;
-    uint32_t declaredLevels = readLittleEndian32(data + kMipmapCountOffset);
-    // 0 means the file has its full-size level only; levels past MIPMAP_MAX are left out.
-    uint32_t levelCount = declaredLevels == 0 ? 1 : declaredLevels > MIPMAP_MAX ? MIPMAP_MAX : declaredLevels;
-
+    // Levels past MIPMAP_MAX, or past 1 x 1, are left out.
+    const uint32_t levelCount = std::min(storedLevelCount(readLittleEndian32(data + kMipmapCountOffset), MIPMAP_MAX),
+        levelsDownToOnePixel(width, height));
+    const auto sizeLevel = [kind](uint32_t levelWidth, uint32_t levelHeight, size_t& bytes) {
+        return blockLevelBytes(levelWidth, levelHeight, 4, 4, 0, kind->blockBytes, bytes);
+    };
     const uint8_t* payload = data + kHeaderSize;
-    const size_t available = size_t(dataLen) - kHeaderSize;
     std::vector<CompressedLevel> levels;
-    size_t offset = 0;
-    for (uint32_t i = 0; i < levelCount; ++i) {
-        size_t length = 0;
-        if (!blockLevelBytes(width, height, 4, 4, 0, kind->blockBytes, length) || length > available - offset)
-            return false;
-        levels.push_back({ int(width), int(height), offset, length });
-        offset += length;
-        if (width == 1 && height == 1)
-            break;
-        width = halveSide(width);
-        height = halveSide(height);
-    }
+    if (!layOutLevels(width, height, levelCount, sizeLevel, 0, size_t(dataLen) - kHeaderSize, levels))
+        return false;
 
     Configuration* configuration = Configuration::getInstance();
     if (configuration && configuration->supportsS3TC()) {

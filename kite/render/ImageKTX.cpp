@@ -4,6 +4,7 @@
 #include "kite/render/ImageBytes.h"
 #include "kite/render/decoders/ATITC.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace kite {
@@ -62,30 +63,22 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen)
     uint32_t height = readLittleEndian32(data + kHeightOffset);
     if (!kind || width == 0 || height == 0 || width > INT_MAX || height > INT_MAX)
         return false;
-    uint32_t declaredLevels = readLittleEndian32(data + kMipmapCountOffset);
-    uint32_t levelCount = declaredLevels == 0 ? 1 : declaredLevels > MIPMAP_MAX ? MIPMAP_MAX : declaredLevels;
+    const uint32_t levelCount = std::min(storedLevelCount(readLittleEndian32(data + kMipmapCountOffset), MIPMAP_MAX),
+        levelsDownToOnePixel(width, height));
 
     // The first level's size field is skipped with the header; the payload starts at its pixels.
     const uint64_t payloadOffset
         = uint64_t(kHeaderSize) + readLittleEndian32(data + kKeyValueLengthOffset) + kLevelSizeField;
     if (payloadOffset > uint64_t(dataLen))
         return false;
+    const auto sizeLevel = [kind](uint32_t levelWidth, uint32_t levelHeight, size_t& bytes) {
+        return blockLevelBytes(levelWidth, levelHeight, 4, 4, 0, kind->blockBytes, bytes);
+    };
     const uint8_t* payload = data + payloadOffset;
-    const size_t available = size_t(dataLen) - size_t(payloadOffset);
     std::vector<CompressedLevel> levels;
-    size_t offset = 0;
-    for (uint32_t i = 0; i < levelCount; ++i) {
-        size_t length = 0;
-        if (!blockLevelBytes(width, height, 4, 4, 0, kind->blockBytes, length) || offset > available
-            || length > available - offset)
-            return false;
-        levels.push_back({ int(width), int(height), offset, length });
-        offset += length + kLevelSizeField;
-        if (width == 1 && height == 1)
-            break;
-        width = halveSide(width);
-        height = halveSide(height);
-    }
+    if (!layOutLevels(width, height, levelCount, sizeLevel, kLevelSizeField, size_t(dataLen) - size_t(payloadOffset),
+            levels))
+        return false;
 
     Configuration* configuration = Configuration::getInstance();
     if (configuration && configuration->supportsATITC()) {

@@ -1,5 +1,6 @@
 // Mip levels of compressed-texture files (PVR, DDS, KTX): kept as they are for the GPU, or decoded.
 #include "kite/render/Image.h"
+#include "kite/render/ImageBytes.h"
 #include "kite/render/decoders/ImageByteCount.h"
 
 #include <climits>
@@ -7,6 +8,22 @@
 #include <cstring>
 
 namespace kite {
+
+bool Image::layOutLevels(uint32_t width, uint32_t height, uint32_t levelCount, const LevelSizer& sizeLevel,
+    size_t gap, size_t available, std::vector<CompressedLevel>& levels)
+{
+    size_t offset = 0;
+    for (uint32_t i = 0; i < levelCount; ++i) {
+        size_t length = 0;
+        if (!sizeLevel(width, height, length) || offset > available || length > available - offset)
+            return false;
+        levels.push_back({ int(width), int(height), offset, length });
+        offset += length + gap;
+        width = imagebytes::halveSide(width);
+        height = imagebytes::halveSide(height);
+    }
+    return true;
+}
 
 bool Image::keepLevelsAsStored(const uint8_t* payload, const std::vector<CompressedLevel>& levels)
 {

@@ -207,21 +207,13 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen)
     const uint8_t* payload = data + payloadOffset;
     const size_t available = size_t(dataLen) - size_t(payloadOffset);
     // A count of 0 still has the full-size level, which must be there like any other.
-    const uint32_t declaredLevels = readLittleEndian32(data + 44);
-    const uint32_t levelCount = declaredLevels == 0 ? 1
-        : declaredLevels > MIPMAP_MAX               ? uint32_t(MIPMAP_MAX)
-                                                    : declaredLevels;
+    const uint32_t levelCount = storedLevelCount(readLittleEndian32(data + 44), MIPMAP_MAX);
+    const auto sizeLevel = [&stored](uint32_t levelWidth, uint32_t levelHeight, size_t& bytes) {
+        return levelBytes(stored, levelWidth, levelHeight, bytes);
+    };
     std::vector<CompressedLevel> levels;
-    size_t offset = 0;
-    for (uint32_t i = 0; i < levelCount; ++i) {
-        size_t length = 0;
-        if (!levelBytes(stored, width, height, length) || length > available - offset)
-            return false;
-        levels.push_back({ int(width), int(height), offset, length });
-        offset += length;
-        width = halveSide(width);
-        height = halveSide(height);
-    }
+    if (!layOutLevels(width, height, levelCount, sizeLevel, 0, available, levels))
+        return false;
 
     _renderFormat = renderFormat;
     if (renderFormat == stored.format)
