@@ -17,10 +17,7 @@ using test::Rgba;
 
 GuardedOutput decode(const std::vector<uint8_t>& encoded, int width, int height, ATITCDecodeFlag mode)
 {
-    GuardedOutput out(size_t(width) * height * 4);
-    EXPECT_TRUE(atitcDecode(encoded.data(), encoded.size(), out.data(), out.size(), width, height, mode));
-    EXPECT_TRUE(out.guardsIntact());
-    return out;
+    return test::decodeRgba(atitcDecode, encoded, width, height, mode);
 }
 
 TEST(ATITCTest, InterpolatingBlockRunsFromFirstToSecondColour)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -54,5 +56,16 @@ private:
 };
 
 using Rgba = std::array<int, 4>;
+
+// Runs a block decoder with RGBA output (S3TC, ATC) into a guarded buffer of width x height pixels,
+// expecting it to succeed without writing outside the buffer.
+template <typename Decoder, typename Mode>
+GuardedOutput decodeRgba(Decoder decoder, const std::vector<uint8_t>& encoded, int width, int height, Mode mode)
+{
+    GuardedOutput out(size_t(width) * height * 4);
+    EXPECT_TRUE(decoder(encoded.data(), encoded.size(), out.data(), out.size(), width, height, mode));
+    EXPECT_TRUE(out.guardsIntact());
+    return out;
+}
 
 }  // namespace kite::test

@@ -17,10 +17,7 @@ using test::Rgba;
 
 GuardedOutput decode(const std::vector<uint8_t>& encoded, int width, int height, S3TCDecodeFlag mode)
 {
-    GuardedOutput out(size_t(width) * height * 4);
-    EXPECT_TRUE(s3tcDecode(encoded.data(), encoded.size(), out.data(), out.size(), width, height, mode));
-    EXPECT_TRUE(out.guardsIntact());
-    return out;
+    return test::decodeRgba(s3tcDecode, encoded, width, height, mode);
 }
 
 TEST(S3TCTest, Dxt1FourColourBlockInterpolatesThirds)
