@@ -126,6 +126,15 @@ private:
     // False, with nothing staged, when an index points past the command's vertices.
     bool fillVerticesAndIndices(const TrianglesCommand* command);
     void drawBatchedQuads();
+    // Binds one buffer pair (vertex and index) for drawing, with the first byteCount bytes of vertices
+    // uploaded; unbindStagedBuffers undoes it.
+    void bindStagedVertices(
+        GLuint vertexArray, const GLuint buffers[2], const QuadVertex* vertices, GLsizeiptr byteCount);
+    void unbindStagedBuffers() const;
+    // Draws the bound indices in one call per run of consecutive items of one material; a command that
+    // is never batched draws alone. describe(item) gives the item's command and its index count.
+    template <typename Items, typename Describe>
+    void drawInMaterialRuns(const Items& items, GLuint vertexArray, Describe describe);
     // Binds the vertex array again after a material was applied (vertex-array path only).
     void keepVertexArrayBound(GLuint vertexArray) const;
     void drawBatchedTriangles();

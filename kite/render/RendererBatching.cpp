@@ -6,6 +6,7 @@
 #include "kite/render/TrianglesCommand.h"
 
 #include <cstring>
+#include <utility>
 
 // Staging of quads and triangles on the CPU and their drawing, one draw call per run of one material.
 namespace kite {
@@ -30,6 +31,16 @@ void drawIndices(int64_t start, int64_t count)
 {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
         reinterpret_cast<const GLvoid*>(start * sizeof(GLushort)));
+}
+
+void applyMaterialOf(const QuadCommand* command)
+{
+    command->useMaterial();
+}
+
+void applyMaterialOf(const TrianglesCommand* command)
+{
+    command->applyMaterial();
 }
 
 } // namespace
@@ -81,53 +92,71 @@ void Renderer::keepVertexArrayBound(GLuint vertexArray) const
         GL::bindVAO(vertexArray);
 }
 
-void Renderer::drawBatchedQuads()
+void Renderer::bindStagedVertices(
+    GLuint vertexArray, const GLuint buffers[2], const QuadVertex* vertices, GLsizeiptr byteCount)
 {
-    if (_numberQuads <= 0 || _batchedQuads.empty())
-        return;
-
-    const auto byteCount = static_cast<GLsizeiptr>(_numberQuads) * static_cast<GLsizeiptr>(sizeof(TexturedQuad));
     if (_glPaths.vertexArrayObjects) {
-        GL::bindVAO(_quadVAO);
-        glBindBuffer(GL_ARRAY_BUFFER, _quadBuffers[0]);
-        uploadVertices(_quadVertices.get(), byteCount);
+        GL::bindVAO(vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        uploadVertices(vertices, byteCount);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     } else {
-        glBindBuffer(GL_ARRAY_BUFFER, _quadBuffers[0]);
-        uploadVertices(_quadVertices.get(), byteCount);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        uploadVertices(vertices, byteCount);
         GL::enableVertexAttribs(VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
         setVertexAttribPointers();
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadBuffers[1]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+}
 
-    int64_t start = 0;
-    int64_t count = 0;
-    for (const StagedQuads& staged : _batchedQuads) {
-        const uint32_t materialID = staged.command->getMaterialID();
-        if (materialID != _lastMaterialID || materialID == QuadCommand::MATERIAL_ID_DO_NOT_BATCH) {
-            if (count > 0) {
-                drawIndices(start, count);
-                countDraw(count);
-                start += count;
-                count = 0;
-            }
-            staged.command->useMaterial();
-            keepVertexArrayBound(_quadVAO);
-            _lastMaterialID = materialID;
-        }
-        count += staged.quadCount * 6;
-    }
-    if (count > 0) {
-        drawIndices(start, count);
-        countDraw(count);
-    }
-
+void Renderer::unbindStagedBuffers() const
+{
     if (_glPaths.vertexArrayObjects) {
         GL::bindVAO(0);
     } else {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
+}
+
+template <typename Items, typename Describe>
+void Renderer::drawInMaterialRuns(const Items& items, GLuint vertexArray, Describe describe)
+{
+    int64_t start = 0;
+    int64_t count = 0;
+    const auto drawRun = [&] {
+        if (count <= 0)
+            return;
+        drawIndices(start, count);
+        countDraw(count);
+        start += count;
+        count = 0;
+    };
+    for (const auto& item : items) {
+        const auto [command, indexCount] = describe(item);
+        const uint32_t materialID = command->getMaterialID();
+        // Material id 0 is never batched, for quads and triangles alike.
+        if (materialID != _lastMaterialID || materialID == 0) {
+            drawRun();
+            applyMaterialOf(command);
+            keepVertexArrayBound(vertexArray);
+            _lastMaterialID = materialID;
+        }
+        count += indexCount;
+    }
+    drawRun();
+}
+
+void Renderer::drawBatchedQuads()
+{
+    if (_numberQuads <= 0 || _batchedQuads.empty())
+        return;
+
+    const auto byteCount = static_cast<GLsizeiptr>(_numberQuads) * static_cast<GLsizeiptr>(sizeof(TexturedQuad));
+    bindStagedVertices(_quadVAO, _quadBuffers, _quadVertices.get(), byteCount);
+    drawInMaterialRuns(_batchedQuads, _quadVAO,
+        [](const StagedQuads& staged) { return std::make_pair(staged.command, staged.quadCount * 6); });
+    unbindStagedBuffers();
     _batchedQuads.clear();
     _numberQuads = 0;
 }
@@ -143,48 +172,11 @@ void Renderer::drawBatchedTriangles()
 
     const auto vertexBytes = static_cast<GLsizeiptr>(_filledVertices) * static_cast<GLsizeiptr>(sizeof(QuadVertex));
     const auto indexBytes = static_cast<GLsizeiptr>(_filledIndices) * static_cast<GLsizeiptr>(sizeof(GLushort));
-    if (_glPaths.vertexArrayObjects) {
-        GL::bindVAO(_trianglesVAO);
-        glBindBuffer(GL_ARRAY_BUFFER, _triangleBuffers[0]);
-        uploadVertices(_triangleVertices.get(), vertexBytes);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-    } else {
-        glBindBuffer(GL_ARRAY_BUFFER, _triangleBuffers[0]);
-        uploadVertices(_triangleVertices.get(), vertexBytes);
-        GL::enableVertexAttribs(VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-        setVertexAttribPointers();
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _triangleBuffers[1]);
+    bindStagedVertices(_trianglesVAO, _triangleBuffers, _triangleVertices.get(), vertexBytes);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, _triangleIndices.get(), GL_STATIC_DRAW);
-
-    int64_t start = 0;
-    int64_t count = 0;
-    for (const TrianglesCommand* command : _batchedTrianglesCommands) {
-        const uint32_t materialID = command->getMaterialID();
-        if (materialID != _lastMaterialID || materialID == 0) {
-            if (count > 0) {
-                drawIndices(start, count);
-                countDraw(count);
-                start += count;
-                count = 0;
-            }
-            command->applyMaterial();
-            keepVertexArrayBound(_trianglesVAO);
-            _lastMaterialID = materialID;
-        }
-        count += command->getIndexCount();
-    }
-    if (count > 0) {
-        drawIndices(start, count);
-        countDraw(count);
-    }
-
-    if (_glPaths.vertexArrayObjects) {
-        GL::bindVAO(0);
-    } else {
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    }
+    drawInMaterialRuns(_batchedTrianglesCommands, _trianglesVAO,
+        [](const TrianglesCommand* command) { return std::make_pair(command, command->getIndexCount()); });
+    unbindStagedBuffers();
     _batchedTrianglesCommands.clear();
     _filledVertices = 0;
     _filledIndices = 0;
