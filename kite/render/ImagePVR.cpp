@@ -112,6 +112,15 @@ bool supportsBGRA8888()
     return configuration && configuration->supportsBGRA8888();
 }
 
+// The format a stored one is shown in on this device, or NONE when it cannot be shown here.
+PixelFormat renderFormatFor(const StoredFormat& stored)
+{
+    if (stored.format == PixelFormat::BGRA8888 && !supportsBGRA8888())
+        return PixelFormat::NONE;
+    const PixelFormat renderFormat = Image::getDevicePixelFormat(stored.format);
+    return hasFormatRow(renderFormat) ? renderFormat : PixelFormat::NONE;
+}
+
 bool validSides(uint32_t width, uint32_t height)
 {
     return width > 0 && height > 0 && width <= INT_MAX && height <= INT_MAX;
@@ -150,10 +159,8 @@ bool Image::initWithPVRv2Data(const unsigned char* data, ssize_t dataLen)
     if (found == version2Formats().end())
         return false;
     const StoredFormat& stored = found->second;
-    if (stored.format == PixelFormat::BGRA8888 && !supportsBGRA8888())
-        return false;
-    const PixelFormat renderFormat = getDevicePixelFormat(stored.format);
-    if (!hasFormatRow(renderFormat))
+    const PixelFormat renderFormat = renderFormatFor(stored);
+    if (renderFormat == PixelFormat::NONE)
         return false;
 
     // The header's data length must be there: a file cut short is refused, not read past its end.
@@ -189,10 +196,8 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen)
     if (found == version3Formats().end())
         return false;
     const StoredFormat& stored = found->second;
-    if (stored.format == PixelFormat::BGRA8888 && !supportsBGRA8888())
-        return false;
-    const PixelFormat renderFormat = getDevicePixelFormat(stored.format);
-    if (!hasFormatRow(renderFormat))
+    const PixelFormat renderFormat = renderFormatFor(stored);
+    if (renderFormat == PixelFormat::NONE)
         return false;
 
     if (readLittleEndian32(data + 4) & 0x02)
