@@ -27,6 +27,13 @@ protected:
         return { vertexAt(x, y), vertexAt(x + size, y), vertexAt(x, y + size), vertexAt(x + size, y + size) };
     }
 
+    // The square's two triangles in one texture, not moved.
+    void initSquare(TrianglesCommand& command, GLuint texture, const std::vector<QuadVertex>& vertices)
+    {
+        command.init(
+            0, texture, spriteState, BlendFunc::DISABLE, vertices.data(), 4, squareIndices.data(), 6, Mat4::IDENTITY);
+    }
+
     const std::vector<GLushort> squareIndices { 0, 1, 2, 3, 2, 1 };
 };
 
@@ -38,8 +45,8 @@ TEST_P(TrianglesCommandTest, TrianglesOfOneMaterialMergeWithTheirIndicesMoved)
     TrianglesCommand first;
     TrianglesCommand second;
     EXPECT_EQ(first.getType(), RenderCommand::Type::TRIANGLES_COMMAND);
-    first.init(0, red, spriteState, BlendFunc::DISABLE, left.data(), 4, squareIndices.data(), 6, Mat4::IDENTITY);
-    second.init(0, red, spriteState, BlendFunc::DISABLE, right.data(), 4, squareIndices.data(), 6, Mat4::IDENTITY);
+    initSquare(first, red, left);
+    initSquare(second, red, right);
     ASSERT_NE(first.getMaterialID(), 0u);
     ASSERT_EQ(first.getMaterialID(), second.getMaterialID());
     renderer->addCommand(&first);
@@ -61,11 +68,11 @@ TEST_P(TrianglesCommandTest, QuadBetweenTrianglesSplitsThem)
     const auto right = square(100, 0, 50);
     TrianglesCommand first;
     TrianglesCommand second;
-    first.init(0, red, spriteState, BlendFunc::DISABLE, left.data(), 4, squareIndices.data(), 6, Mat4::IDENTITY);
-    second.init(0, red, spriteState, BlendFunc::DISABLE, right.data(), 4, squareIndices.data(), 6, Mat4::IDENTITY);
+    initSquare(first, red, left);
+    initSquare(second, red, right);
     const TexturedQuad cover = makeQuad(25, 0, 100, 50);
     QuadCommand between;
-    between.init(0, green, spriteState, BlendFunc::DISABLE, &cover, 1, Mat4::IDENTITY);
+    initQuad(between, 0, green, &cover);
     renderer->addCommand(&first);
     renderer->addCommand(&between);
     renderer->addCommand(&second);

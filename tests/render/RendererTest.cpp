@@ -45,14 +45,7 @@ private:
 };
 
 // Every drawing test runs on both buffer paths.
-class RendererTest : public BufferPathsTestFixture {
-protected:
-    void initQuad(QuadCommand& command, float globalOrder, GLuint texture, const TexturedQuad* quads, int64_t count = 1,
-        const Mat4& modelView = Mat4::IDENTITY)
-    {
-        command.init(globalOrder, texture, spriteState, BlendFunc::DISABLE, quads, count, modelView);
-    }
-};
+class RendererTest : public BufferPathsTestFixture { };
 
 TEST_P(RendererTest, UsesThePathsItIsGiven)
 {

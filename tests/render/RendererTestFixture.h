@@ -7,6 +7,7 @@
 #include "kite/render/GLProgram.h"
 #include "kite/render/GLProgramState.h"
 #include "kite/render/GLStateCache.h"
+#include "kite/render/QuadCommand.h"
 #include "kite/render/Renderer.h"
 #include "tests/support/GLTestFixture.h"
 
@@ -68,6 +69,13 @@ protected:
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &color);
         _textures.push_back(texture);
         return texture;
+    }
+
+    // A quad command through the sprites' program, blending off.
+    void initQuad(QuadCommand& command, float globalOrder, GLuint texture, const TexturedQuad* quads, int64_t count = 1,
+        const Mat4& modelView = Mat4::IDENTITY)
+    {
+        command.init(globalOrder, texture, spriteState, BlendFunc::DISABLE, quads, count, modelView);
     }
 
     // A white quad over the rectangle (x, y, width, height) in local coordinates.
