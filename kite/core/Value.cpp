@@ -232,42 +232,16 @@ void Value::reset(Type type)
 
 int Value::asInt() const
 {
-    switch (_type) {
-    case Type::BYTE:
-        return _field.byteVal;
-    case Type::INTEGER:
-        return _field.intVal;
-    case Type::FLOAT:
-        return static_cast<int>(_field.floatVal);
-    case Type::DOUBLE:
-        return static_cast<int>(_field.doubleVal);
-    case Type::BOOLEAN:
-        return _field.boolVal ? 1 : 0;
-    case Type::STRING:
+    // Text is read as a whole number ("2.5" and "2e3" give 2); every other kind truncates its value.
+    if (_type == Type::STRING)
         return std::atoi(_field.strVal->c_str());
-    default:
-        return 0;
-    }
+    return static_cast<int>(asDouble());
 }
 
 float Value::asFloat() const
 {
-    switch (_type) {
-    case Type::BYTE:
-        return _field.byteVal;
-    case Type::INTEGER:
-        return static_cast<float>(_field.intVal);
-    case Type::FLOAT:
-        return _field.floatVal;
-    case Type::DOUBLE:
-        return static_cast<float>(_field.doubleVal);
-    case Type::BOOLEAN:
-        return _field.boolVal ? 1.0f : 0.0f;
-    case Type::STRING:
-        return static_cast<float>(utils::atof(_field.strVal->c_str()));
-    default:
-        return 0.0f;
-    }
+    // Every kind's value is exact as a double, so narrowing it rounds as a direct conversion would.
+    return static_cast<float>(asDouble());
 }
 
 double Value::asDouble() const
