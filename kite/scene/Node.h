@@ -354,6 +354,11 @@ protected:
     // Marks the local transform, its inverse and the model-view for rebuilding.
     void setDirtyFlags();
     void addChildHelper(Node* child, int32_t localZOrder, int32_t tag, const std::string& name, bool setTag);
+    // Finishes adding a child already put in one of this node's lists: links it, gives it the next
+    // order of arrival, lets it enter when this node runs and refreshes the cascaded colour and opacity.
+    void adoptChild(Node* child);
+    // Sorts a child list by nodeComparisonLess when dirty, then clears dirty.
+    static void sortChildList(Vector<Node*>& children, bool& dirty);
     void detachChild(Node* child, ssize_t index, bool cleanup);
     // True when node is this node or one of its ancestors.
     bool isSelfOrAncestor(const Node* node) const;

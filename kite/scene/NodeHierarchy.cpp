@@ -90,6 +90,11 @@ void Node::addChildHelper(Node* child, int32_t localZOrder, int32_t tag, const s
         child->setTag(tag);
     else
         child->setName(name);
+    adoptChild(child);
+}
+
+void Node::adoptChild(Node* child)
+{
     child->setParent(this);
     child->setOrderOfArrival(globalOrderOfArrivalCounter++);
 
@@ -188,10 +193,15 @@ void Node::reorderChild(Node* child, int32_t localZOrder)
 
 void Node::sortAllChildren()
 {
-    if (!_reorderChildDirty)
+    sortChildList(_children, _reorderChildDirty);
+}
+
+void Node::sortChildList(Vector<Node*>& children, bool& dirty)
+{
+    if (!dirty)
         return;
-    std::sort(_children.begin(), _children.end(), nodeComparisonLess);
-    _reorderChildDirty = false;
+    std::sort(children.begin(), children.end(), nodeComparisonLess);
+    dirty = false;
 }
 
 Scene* Node::getScene() const

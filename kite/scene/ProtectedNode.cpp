@@ -4,8 +4,6 @@
 #include "kite/scene/ChildDetach.h"
 #include "kite/scene/Director.h"
 
-#include <algorithm>
-
 namespace kite {
 
 ProtectedNode::~ProtectedNode()
@@ -40,18 +38,7 @@ void ProtectedNode::addProtectedChild(Node* child, int32_t localZOrder, int32_t 
     _protectedChildren.pushBack(child);
     child->setLocalZOrder(localZOrder);
     child->setTag(tag);
-    child->setParent(this);
-    child->setOrderOfArrival(globalOrderOfArrivalCounter++);
-
-    if (_running) {
-        child->onEnter();
-        if (_isTransitionFinished)
-            child->onEnterTransitionDidFinish();
-    }
-    if (_cascadeColorEnabled)
-        updateCascadeColor();
-    if (_cascadeOpacityEnabled)
-        updateCascadeOpacity();
+    adoptChild(child);
 }
 
 Node* ProtectedNode::getProtectedChildByTag(int32_t tag)
@@ -101,10 +88,7 @@ void ProtectedNode::reorderProtectedChild(Node* child, int32_t localZOrder)
 
 void ProtectedNode::sortAllProtectedChildren()
 {
-    if (!_reorderProtectedChildDirty)
-        return;
-    std::sort(_protectedChildren.begin(), _protectedChildren.end(), nodeComparisonLess);
-    _reorderProtectedChildDirty = false;
+    sortChildList(_protectedChildren, _reorderProtectedChildDirty);
 }
 
 void ProtectedNode::onEnter()
