@@ -165,45 +165,31 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
     director->popMatrix(Director::MatrixStackType::MODELVIEW);
 }
 
+// Protected children always take the node's displayed values, cascade or not.
 void ProtectedNode::updateDisplayedOpacity(uint8_t parentOpacity)
 {
-    _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255);
-    updateColor();
-    if (_cascadeOpacityEnabled) {
-        for (Node* child : _children)
-            child->updateDisplayedOpacity(_displayedOpacity);
-    }
+    Node::updateDisplayedOpacity(parentOpacity);
     for (Node* child : _protectedChildren)
         child->updateDisplayedOpacity(_displayedOpacity);
 }
 
 void ProtectedNode::updateDisplayedColor(const Color3B& parentColor)
 {
-    _displayedColor.r = static_cast<uint8_t>(_realColor.r * parentColor.r / 255);
-    _displayedColor.g = static_cast<uint8_t>(_realColor.g * parentColor.g / 255);
-    _displayedColor.b = static_cast<uint8_t>(_realColor.b * parentColor.b / 255);
-    updateColor();
-    if (_cascadeColorEnabled) {
-        for (Node* child : _children)
-            child->updateDisplayedColor(_displayedColor);
-    }
+    Node::updateDisplayedColor(parentColor);
     for (Node* child : _protectedChildren)
         child->updateDisplayedColor(_displayedColor);
 }
 
 void ProtectedNode::disableCascadeOpacity()
 {
-    _displayedOpacity = _realOpacity;
-    for (Node* child : _children)
-        child->updateDisplayedOpacity(255);
+    Node::disableCascadeOpacity();
     for (Node* child : _protectedChildren)
         child->updateDisplayedOpacity(255);
 }
 
 void ProtectedNode::disableCascadeColor()
 {
-    for (Node* child : _children)
-        child->updateDisplayedColor(Color3B::WHITE);
+    Node::disableCascadeColor();
     for (Node* child : _protectedChildren)
         child->updateDisplayedColor(Color3B::WHITE);
 }
