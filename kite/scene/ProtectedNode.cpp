@@ -137,30 +137,29 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
     sortAllChildren();
     sortAllProtectedChildren();
 
+    // Visits a list on from index, stopping at its first child at Z 0 or above unless toEnd. Walked
+    // by index so a draw that changes a list reads no freed storage.
+    auto visitChildren = [&](const Vector<Node*>& children, ssize_t& index, bool toEnd) {
+        for (; index < children.size(); ++index) {
+            Node* child = children.at(index);
+            if (!toEnd && child->getLocalZOrder() >= 0)
+                break;
+            child->visit(renderer, _modelViewTransform, flags);
+        }
+    };
+
     // Ordinary below Z 0, protected below Z 0, the node, protected at 0 or above, ordinary at 0 or
-    // above. Walked by index so a draw that changes a list reads no freed storage.
+    // above.
     ssize_t ordinary = 0;
-    for (; ordinary < _children.size(); ++ordinary) {
-        Node* child = _children.at(ordinary);
-        if (child->getLocalZOrder() >= 0)
-            break;
-        child->visit(renderer, _modelViewTransform, flags);
-    }
     ssize_t protectedIndex = 0;
-    for (; protectedIndex < _protectedChildren.size(); ++protectedIndex) {
-        Node* child = _protectedChildren.at(protectedIndex);
-        if (child->getLocalZOrder() >= 0)
-            break;
-        child->visit(renderer, _modelViewTransform, flags);
-    }
+    visitChildren(_children, ordinary, false);
+    visitChildren(_protectedChildren, protectedIndex, false);
 
     if (isVisitableByVisitingCamera())
         draw(renderer, _modelViewTransform, flags);
 
-    for (; protectedIndex < _protectedChildren.size(); ++protectedIndex)
-        _protectedChildren.at(protectedIndex)->visit(renderer, _modelViewTransform, flags);
-    for (; ordinary < _children.size(); ++ordinary)
-        _children.at(ordinary)->visit(renderer, _modelViewTransform, flags);
+    visitChildren(_protectedChildren, protectedIndex, true);
+    visitChildren(_children, ordinary, true);
 
     director->popMatrix(Director::MatrixStackType::MODELVIEW);
 }
