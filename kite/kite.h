@@ -62,6 +62,11 @@
 #include "kite/render/TextureAtlas.h"
 #include "kite/render/TextureCache.h"
 #include "kite/render/TrianglesCommand.h"
+#include "kite/render/decoders/ATITC.h"
+#include "kite/render/decoders/ETC1.h"
+#include "kite/render/decoders/PVRTC.h"
+#include "kite/render/decoders/S3TC.h"
+#include "kite/render/decoders/TGA.h"
 
 // Scene
 #include "kite/scene/Action.h"
