@@ -8,6 +8,7 @@
 #include "kite/render/Texture2D.h"
 
 #include <cstddef>
+#include <new>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +62,17 @@ std::string TextureAtlas::getDescription() const
     char text[64];
     std::snprintf(text, sizeof text, "<TextureAtlas | totalQuads = %d>", static_cast<int>(_totalQuads));
     return text;
+}
+
+TextureAtlas* TextureAtlas::create(Texture2D* texture, int64_t capacity)
+{
+    auto* atlas = new (std::nothrow) TextureAtlas();
+    if (atlas && atlas->initWithTexture(texture, capacity)) {
+        atlas->autorelease();
+        return atlas;
+    }
+    delete atlas;
+    return nullptr;
 }
 
 bool TextureAtlas::initWithTexture(Texture2D* texture, int64_t capacity)

@@ -20,6 +20,9 @@ public:
     // Indices are 16-bit: four vertices a quad address at most this many quads.
     static constexpr int64_t MAX_QUADS = 65536 / 4;
 
+    // An autoreleased atlas over the texture, or null when initWithTexture fails.
+    static TextureAtlas* create(Texture2D* texture, int64_t capacity);
+
     TextureAtlas();
     ~TextureAtlas() override;
 

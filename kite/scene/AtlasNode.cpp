@@ -25,13 +25,10 @@ bool AtlasNode::initWithTexture(Texture2D* texture, int32_t tileWidth, int32_t t
     _isOpacityModifyRGB = true;
     _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
 
-    auto* atlas = new (std::nothrow) TextureAtlas();
+    TextureAtlas* atlas = TextureAtlas::create(texture, itemsToRender);
     if (!atlas)
         return false;
-    if (!atlas->initWithTexture(texture, itemsToRender)) {
-        atlas->release();
-        return false;
-    }
+    atlas->retain();
     if (_textureAtlas)
         _textureAtlas->release();
     _textureAtlas = atlas;

@@ -71,13 +71,10 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, int64_t capacity)
                                                               : BlendFunc::ALPHA_PREMULTIPLIED;
     if (capacity == 0)
         capacity = DEFAULT_CAPACITY;
-    auto* atlas = new (std::nothrow) TextureAtlas();
+    TextureAtlas* atlas = TextureAtlas::create(texture, capacity);
     if (!atlas)
         return false;
-    if (!atlas->initWithTexture(texture, capacity)) {
-        atlas->release();
-        return false;
-    }
+    atlas->retain();
     if (_textureAtlas)
         _textureAtlas->release();
     _textureAtlas = atlas;
