@@ -8,6 +8,7 @@
 #include "kite/render/GLStateCache.h"
 #include "kite/scene/AnimationCache.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/FontFreeType.h"
 #include "kite/scene/GLView.h"
 #include "kite/scene/Scene.h"
 #include "kite/scene/SpriteFrameCache.h"
@@ -102,7 +103,8 @@ void Director::purgeDirector()
 
     stopAnimation();
 
-    // Bitmap-font configurations and FreeType are shut down here, first, once the engine has them.
+    // Bitmap-font configurations are dropped here, first, once the engine has them.
+    FontFreeType::shutdownFreeType();
     DrawPrimitives::free();
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();

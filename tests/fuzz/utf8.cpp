@@ -37,6 +37,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     char16_t* to = narrow.data();
     convertUTF8ToUTF16(&from, source.data() + source.size(), &to, narrow.data() + narrow.size());
 
+    // The wide conversions get exactly the room they are promised (one unit per input byte).
+    for (int unitSize : { 1, 2, 4 }) {
+        std::vector<char32_t> wide(size + 1);
+        void* target = wide.data();
+        const char* errorPosition = nullptr;
+        const bool wideLegal = StringUtils::convertUTF8ToWide(unitSize, utf8, &target, &errorPosition);
+        if (wideLegal != legal)
+            abort();
+    }
+    std::vector<char32_t> utf32(size / 3);
+    from = source.data();
+    char32_t* to32 = utf32.data();
+    convertUTF8ToUTF32(&from, source.data() + source.size(), &to32, utf32.data() + utf32.size());
+
+    // The line wrapper's helpers over whatever UTF-16 came out.
+    std::vector<char16_t> codes(utf16.begin(), utf16.end());
+    const int32_t lastNotSpace = StringUtils::getIndexOfLastNotChar16(codes, u' ');
+    if (lastNotSpace >= static_cast<int32_t>(codes.size()))
+        abort();
+    StringUtils::trimUTF16Vector(codes);
+    if (!codes.empty() && StringUtils::isUnicodeSpace(codes.back()))
+        abort();
+    for (char16_t code : codes)
+        StringUtils::isCJKUnicode(code);
+
     // The same bytes read as UTF-16 units, in both modes.
     std::vector<char16_t> units(size / 2);
     for (size_t i = 0; i < units.size(); ++i)

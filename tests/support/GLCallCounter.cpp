@@ -107,3 +107,7 @@ KITE_COUNTED_GL_CALL(glUniformMatrix3fv, (GLint location, GLsizei count, GLboole
     (location, count, transpose, value))
 KITE_COUNTED_GL_CALL(glUniformMatrix4fv, (GLint location, GLsizei count, GLboolean transpose, const GLfloat* value),
     (location, count, transpose, value))
+KITE_COUNTED_GL_CALL(glTexSubImage2D,
+    (GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height, GLenum format,
+        GLenum type, const void* pixels),
+    (target, level, xoffset, yoffset, width, height, format, type, pixels))
