@@ -18,16 +18,8 @@
 namespace kite {
 namespace {
 
-class FontAtlasTest : public test::GLTestFixture {
+class FontAtlasTest : public test::FontTest {
 protected:
-    void SetUp() override
-    {
-        GLTestFixture::SetUp();
-        path = test::dejaVuFontPath();
-        ASSERT_FALSE(path.empty()) << "DejaVu Sans is missing (fonts-dejavu-core)";
-    }
-    void TearDown() override { Texture2D::setContentScaleFactor(1.0f); }
-
     static FontLetterDefinition letter(FontAtlas* atlas, char16_t code)
     {
         FontLetterDefinition definition;
@@ -49,8 +41,6 @@ protected:
             EXPECT_NE(atlas->getTexture(d.textureID), nullptr);
         }
     }
-
-    std::string path;
 };
 
 TEST_F(FontAtlasTest, KeysNameFileCollectionFieldAndSize)

@@ -11,16 +11,8 @@
 namespace kite {
 namespace {
 
-class FontFreeTypeTest : public test::GLTestFixture {
+class FontFreeTypeTest : public test::FontTest {
 protected:
-    void SetUp() override
-    {
-        GLTestFixture::SetUp();
-        path = test::dejaVuFontPath();
-        ASSERT_FALSE(path.empty()) << "DejaVu Sans is missing (fonts-dejavu-core)";
-    }
-    void TearDown() override { Texture2D::setContentScaleFactor(1.0f); }
-
     FontFreeType* make(int32_t size, bool distanceField = false, int32_t outline = 0)
     {
         return FontFreeType::create(path, size, GlyphCollection::DYNAMIC, nullptr, distanceField, outline);
@@ -39,8 +31,6 @@ protected:
         g.pixels = font->getGlyphBitmap(code, g.width, g.height, g.rect, g.advance);
         return g;
     }
-
-    std::string path;
 };
 
 TEST_F(FontFreeTypeTest, UnreadableFilesMakeNoFontAndLeaveNoCachedBytes)
