@@ -1,11 +1,8 @@
 #include "kite/render/GLStateCache.h"
 
-#include <EGL/egl.h>
-#include <GLES2/gl2ext.h>
-
-#include "kite/core/Configuration.h"
 #include "kite/core/Log.h"
 #include "kite/render/GLFrameHooks.h"
+#include "kite/render/RendererGLExtensions.h"
 
 namespace kite::GL {
 namespace {
@@ -33,15 +30,6 @@ CachedState& cache()
 {
     static CachedState state;
     return state;
-}
-
-// The vertex-array entry point is an extension function that the GLES library does not export.
-void bindVertexArray(GLuint vaoId)
-{
-    static const auto bind =
-        reinterpret_cast<PFNGLBINDVERTEXARRAYOESPROC>(eglGetProcAddress("glBindVertexArrayOES"));
-    if (bind)
-        bind(vaoId);
 }
 
 }  // namespace
@@ -138,13 +126,12 @@ void deleteTexture(GLuint textureId)
 
 void bindVAO(GLuint vaoId)
 {
-    const Configuration* configuration = Configuration::getInstance();
-    if (!configuration || !configuration->supportsShareableVAO())
+    if (!glext::vertexArrayObjectsUsable())
         return;
     if (cache().boundVertexArray == vaoId)
         return;
     cache().boundVertexArray = vaoId;
-    bindVertexArray(vaoId);
+    glext::bindVertexArray(vaoId);
 }
 
 }  // namespace kite::GL

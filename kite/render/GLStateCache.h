@@ -51,7 +51,7 @@ void bindTexture2DN(GLuint textureUnit, GLuint textureId);
 // Forgets the texture on every unit that has it, then deletes it.
 void deleteTexture(GLuint textureId);
 
-// Binds a vertex array object; nothing when the GPU has none (see Configuration).
+// Binds a vertex array object; nothing unless vertex-array objects are usable (glext).
 void bindVAO(GLuint vaoId);
 
 }  // namespace GL

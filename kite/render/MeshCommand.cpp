@@ -1,6 +1,5 @@
 #include "kite/render/MeshCommand.h"
 
-#include "kite/core/Configuration.h"
 #include "kite/render/GLFrameHooks.h"
 #include "kite/render/GLProgram.h"
 #include "kite/render/GLProgramState.h"
@@ -25,11 +24,6 @@ MeshRenderState& renderState()
 {
     static MeshRenderState state;
     return state;
-}
-
-bool vertexArrayObjectsSupported()
-{
-    return Configuration::getInstance()->supportsShareableVAO() && glext::hasVertexArrayObjects();
 }
 
 } // namespace
@@ -83,7 +77,7 @@ void MeshCommand::preBatchDraw()
     GL::bindTexture2D(_textureID);
     GL::blendFunc(_blendType.src, _blendType.dst);
     refreshAttributeSetUp();
-    if (vertexArrayObjectsSupported() && _vao == 0)
+    if (glext::vertexArrayObjectsUsable() && _vao == 0)
         buildVAO();
     if (_vao != 0) {
         GL::bindVAO(_vao);

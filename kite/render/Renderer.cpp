@@ -107,8 +107,7 @@ void Renderer::initGLView(const RendererGLPaths& paths)
     _glPaths = paths;
     // The state cache binds vertex arrays only when the configuration reports them, and the entry
     // points must exist: otherwise the plain path is the only one that draws.
-    _glPaths.vertexArrayObjects = paths.vertexArrayObjects && Configuration::getInstance()->supportsShareableVAO()
-        && glext::hasVertexArrayObjects();
+    _glPaths.vertexArrayObjects = paths.vertexArrayObjects && glext::vertexArrayObjectsUsable();
     _glPaths.mapBuffer = paths.mapBuffer && glext::hasMapBuffer();
     setupIndices();
     setupBuffer();

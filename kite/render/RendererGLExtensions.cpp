@@ -1,5 +1,7 @@
 #include "kite/render/RendererGLExtensions.h"
 
+#include "kite/core/Configuration.h"
+
 #include <EGL/egl.h>
 #include <GLES2/gl2ext.h>
 
@@ -13,6 +15,7 @@ template <typename Function> Function lookUp(const char* name)
 
 struct Entries {
     PFNGLGENVERTEXARRAYSOESPROC genVertexArrays = lookUp<PFNGLGENVERTEXARRAYSOESPROC>("glGenVertexArraysOES");
+    PFNGLBINDVERTEXARRAYOESPROC bindVertexArray = lookUp<PFNGLBINDVERTEXARRAYOESPROC>("glBindVertexArrayOES");
     PFNGLDELETEVERTEXARRAYSOESPROC deleteVertexArrays
         = lookUp<PFNGLDELETEVERTEXARRAYSOESPROC>("glDeleteVertexArraysOES");
     PFNGLMAPBUFFEROESPROC mapBuffer = lookUp<PFNGLMAPBUFFEROESPROC>("glMapBufferOES");
@@ -25,11 +28,17 @@ const Entries& entries()
     return found;
 }
 
-} // namespace
+}  // namespace
 
 bool hasVertexArrayObjects()
 {
-    return entries().genVertexArrays && entries().deleteVertexArrays;
+    return entries().genVertexArrays && entries().bindVertexArray && entries().deleteVertexArrays;
+}
+
+bool vertexArrayObjectsUsable()
+{
+    const Configuration* configuration = Configuration::getInstance();
+    return configuration && configuration->supportsShareableVAO() && hasVertexArrayObjects();
 }
 
 GLuint genVertexArray()
@@ -38,6 +47,12 @@ GLuint genVertexArray()
     if (entries().genVertexArrays)
         entries().genVertexArrays(1, &vertexArray);
     return vertexArray;
+}
+
+void bindVertexArray(GLuint vertexArray)
+{
+    if (entries().bindVertexArray)
+        entries().bindVertexArray(vertexArray);
 }
 
 void deleteVertexArray(GLuint vertexArray)

@@ -8,7 +8,11 @@
 namespace kite::glext {
 
 bool hasVertexArrayObjects();
+// Vertex-array objects may be used: Configuration reports them shareable and every entry point they
+// need was found.
+bool vertexArrayObjectsUsable();
 GLuint genVertexArray();
+void bindVertexArray(GLuint vertexArray);
 void deleteVertexArray(GLuint vertexArray);
 
 bool hasMapBuffer();
