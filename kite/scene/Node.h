@@ -357,6 +357,9 @@ protected:
     // Finishes adding a child already put in one of this node's lists: links it, gives it the next
     // order of arrival, lets it enter when this node runs and refreshes the cascaded colour and opacity.
     void adoptChild(Node* child);
+    // The middle of a visit, with the model-view already refreshed: the children below Z 0, this node's
+    // draw (when the visiting camera sees it), then the other children.
+    void visitChildrenAndDraw(Renderer* renderer, uint32_t flags);
     // Sorts a child list by nodeComparisonLess when dirty, then clears dirty.
     static void sortChildList(Vector<Node*>& children, bool& dirty);
     void detachChild(Node* child, ssize_t index, bool cleanup);

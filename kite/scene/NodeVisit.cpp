@@ -50,27 +50,32 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     director->pushMatrix(Director::MatrixStackType::MODELVIEW);
     director->loadMatrix(Director::MatrixStackType::MODELVIEW, _modelViewTransform);
 
+    visitChildrenAndDraw(renderer, flags);
+
+    director->popMatrix(Director::MatrixStackType::MODELVIEW);
+}
+
+void Node::visitChildrenAndDraw(Renderer* renderer, uint32_t flags)
+{
     const bool visibleByCamera = isVisitableByVisitingCamera();
     if (_children.empty()) {
         if (visibleByCamera)
             draw(renderer, _modelViewTransform, flags);
-    } else {
-        sortAllChildren();
-        // By index: a draw that changes the tree must not leave this walk on freed storage.
-        ssize_t i = 0;
-        for (; i < _children.size(); ++i) {
-            Node* child = _children.at(i);
-            if (child->_localZOrder >= 0)
-                break;
-            child->visit(renderer, _modelViewTransform, flags);
-        }
-        if (visibleByCamera)
-            draw(renderer, _modelViewTransform, flags);
-        for (; i < _children.size(); ++i)
-            _children.at(i)->visit(renderer, _modelViewTransform, flags);
+        return;
     }
-
-    director->popMatrix(Director::MatrixStackType::MODELVIEW);
+    sortAllChildren();
+    // By index: a draw that changes the tree must not leave this walk on freed storage.
+    ssize_t i = 0;
+    for (; i < _children.size(); ++i) {
+        Node* child = _children.at(i);
+        if (child->_localZOrder >= 0)
+            break;
+        child->visit(renderer, _modelViewTransform, flags);
+    }
+    if (visibleByCamera)
+        draw(renderer, _modelViewTransform, flags);
+    for (; i < _children.size(); ++i)
+        _children.at(i)->visit(renderer, _modelViewTransform, flags);
 }
 
 void Node::visit()
