@@ -89,6 +89,8 @@ public:
     // scene still pending from an earlier replace is exited (if running) and cleaned up at once.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return _runningScene; }
+    // Whether the scene now running is cleaned up when the next one takes its place.
+    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
     // Purges at the next mainLoop.
     void end();
 

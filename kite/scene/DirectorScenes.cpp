@@ -12,6 +12,7 @@
 #include "kite/scene/GLView.h"
 #include "kite/scene/Scene.h"
 #include "kite/scene/SpriteFrameCache.h"
+#include "kite/scene/TransitionScene.h"
 
 namespace kite {
 
@@ -57,24 +58,30 @@ void Director::replaceScene(Scene* scene)
     _nextScene = scene;
 }
 
-// Transition scenes do not exist in the engine yet: once they do, entering and leaving a transition
-// is left to the transition itself, and its neighbours get no exit or enter calls from here.
+// A transition makes its two scenes enter and leave by itself: the scene it replaces gets no exit
+// calls from here, and the scene that replaces it no enter calls.
 void Director::setNextScene()
 {
-    if (_runningScene) {
+    const bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
+    const bool nextIsTransition = dynamic_cast<TransitionScene*>(_nextScene) != nullptr;
+
+    if (_runningScene && !nextIsTransition) {
         _runningScene->onExitTransitionDidStart();
         _runningScene->onExit();
         if (_sendCleanupToScene)
             _runningScene->cleanup();
-        _runningScene->release();
     }
+    if (_runningScene)
+        _runningScene->release();
 
     _runningScene = _nextScene;
     _nextScene = nullptr;
     if (_runningScene) {
         _runningScene->retain();
-        _runningScene->onEnter();
-        _runningScene->onEnterTransitionDidFinish();
+        if (!runningIsTransition) {
+            _runningScene->onEnter();
+            _runningScene->onEnterTransitionDidFinish();
+        }
     }
 }
 
