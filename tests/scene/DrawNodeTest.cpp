@@ -12,7 +12,6 @@
 namespace kite {
 namespace {
 
-using test::TestGLView;
 using Pixel = std::array<uint8_t, 4>;
 
 void expectRgbNear(const Pixel& pixel, int r, int g, int b)
@@ -24,21 +23,7 @@ void expectRgbNear(const Pixel& pixel, int r, int g, int b)
 
 const Vec2 kSquare[] = { Vec2(100.0f, 100.0f), Vec2(200.0f, 100.0f), Vec2(200.0f, 200.0f), Vec2(100.0f, 200.0f) };
 
-// A running scene on an 800x480 view cleared to black.
-class DrawNodeTest : public test::DirectorTest {
-protected:
-    void SetUp() override
-    {
-        DirectorTest::SetUp();
-        director->setOpenGLView(TestGLView::create(800.0f, 480.0f));
-        scene = Scene::create();
-        director->runWithScene(scene);
-        frame();
-        frame();
-    }
-
-    Scene* scene = nullptr;
-};
+using DrawNodeTest = test::RunningSceneTest;
 
 struct PolygonCase {
     const char* name;

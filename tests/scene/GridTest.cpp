@@ -21,8 +21,6 @@
 namespace kite {
 namespace {
 
-using test::TestGLView;
-
 // Every pixel of the 800x480 surface, bottom row first.
 std::vector<uint8_t> readFramebuffer()
 {
@@ -77,18 +75,8 @@ private:
 };
 
 // A running scene on an 800x480 view cleared to black.
-class GridTest : public test::DirectorTest {
+class GridTest : public test::RunningSceneTest {
 protected:
-    void SetUp() override
-    {
-        DirectorTest::SetUp();
-        director->setOpenGLView(TestGLView::create(800.0f, 480.0f));
-        scene = Scene::create();
-        director->runWithScene(scene);
-        frame();
-        frame();
-    }
-
     // A few coloured shapes over the whole window, to be drawn directly or through a grid.
     Node* makePicture()
     {
@@ -103,8 +91,6 @@ protected:
         picture->addChild(shape);
         return picture;
     }
-
-    Scene* scene = nullptr;
 };
 
 TEST_F(GridTest, SixteenByTwelveMeshOverAPowerOfTwoGrabTexture)

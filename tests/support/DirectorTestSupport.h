@@ -149,4 +149,22 @@ protected:
     Director* director = nullptr;
 };
 
+// A plain scene running on an 800x480 view cleared to black, ready to draw children added to it.
+class RunningSceneTest : public DirectorTest {
+protected:
+    void SetUp() override
+    {
+        DirectorTest::SetUp();
+        view = TestGLView::create(800.0f, 480.0f);
+        director->setOpenGLView(view);
+        scene = Scene::create();
+        director->runWithScene(scene);
+        frame();
+        frame();
+    }
+
+    TestGLView* view = nullptr;
+    Scene* scene = nullptr;
+};
+
 } // namespace kite::test
