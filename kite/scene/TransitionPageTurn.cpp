@@ -58,11 +58,7 @@ void TransitionPageTurn::sceneOrder()
 
 void TransitionPageTurn::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
-    Scene::draw(renderer, transform, flags);
-    NodeGrid* lower = _isInSceneOnTop ? _outSceneProxy : _inSceneProxy;
-    NodeGrid* upper = _isInSceneOnTop ? _inSceneProxy : _outSceneProxy;
-    lower->visit(renderer, transform, flags);
-    upper->visit(renderer, transform, flags);
+    drawScenes(_inSceneProxy, _outSceneProxy, renderer, transform, flags);
 }
 
 ActionInterval* TransitionPageTurn::actionWithSize(const Size& gridSize)

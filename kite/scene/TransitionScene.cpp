@@ -58,9 +58,14 @@ void TransitionScene::sceneOrder()
 
 void TransitionScene::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
+    drawScenes(_inScene, _outScene, renderer, transform, flags);
+}
+
+void TransitionScene::drawScenes(Node* in, Node* out, Renderer* renderer, const Mat4& transform, uint32_t flags)
+{
     Scene::draw(renderer, transform, flags);
-    Scene* lower = _isInSceneOnTop ? _outScene : _inScene;
-    Scene* upper = _isInSceneOnTop ? _inScene : _outScene;
+    Node* lower = _isInSceneOnTop ? out : in;
+    Node* upper = _isInSceneOnTop ? in : out;
     lower->visit(renderer, transform, flags);
     upper->visit(renderer, transform, flags);
 }

@@ -41,6 +41,8 @@ protected:
 
     // Decides which scene is drawn on top; the incoming one here.
     virtual void sceneOrder();
+    // The node's own draw, then in and out (the scenes, or what stands for them) in drawing order.
+    void drawScenes(Node* in, Node* out, Renderer* renderer, const Mat4& transform, uint32_t flags);
     // Runs once, from the scheduler: the director replaces this transition by the incoming scene.
     void setNewScene(float dt);
 
