@@ -82,6 +82,7 @@ void TransitionScene::setNewScene(float)
     unschedule(static_cast<ScheduleMemberCallback>(&TransitionScene::setNewScene));
     Director* director = Director::getInstance();
     _isSendCleanupToScene = director->isSendCleanupToScene();
+    _handedOver = true;
     director->replaceScene(_inScene);
     _outScene->setVisible(true);
 }
@@ -113,6 +114,14 @@ void TransitionScene::onExit()
 void TransitionScene::cleanup()
 {
     Scene::cleanup();
+    // Cleaned up before it handed over (replaced, or the director purged): the incoming scene entered
+    // with this transition and will never be the director's, and the director's word on the outgoing
+    // scene was never copied. Left alone, their actions would keep both alive.
+    if (!_handedOver) {
+        _inScene->cleanup();
+        const Director* director = Director::getInstance();
+        _isSendCleanupToScene = director && director->isSendCleanupToScene();
+    }
     if (_isSendCleanupToScene)
         _outScene->cleanup();
 }

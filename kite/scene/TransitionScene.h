@@ -52,6 +52,8 @@ protected:
     bool _isInSceneOnTop = false;
     // Whether the director was to clean up the scene this transition replaced; copied when it ends.
     bool _isSendCleanupToScene = false;
+    // Set once the director has been asked to run the incoming scene.
+    bool _handedOver = false;
 };
 
 }  // namespace kite

@@ -3,6 +3,7 @@
 
 #include "kite/core/EventDispatcher.h"
 #include "kite/core/EventListenerTouch.h"
+#include "kite/scene/ActionInterval.h"
 #include "kite/scene/Grid.h"
 #include "kite/scene/LayerColor.h"
 #include "kite/scene/NodeGrid.h"
@@ -167,6 +168,34 @@ TEST_F(TransitionTest, RefusesTheRunningSceneAndAMissingOne)
     EXPECT_EQ(TransitionFade::create(1.0f, nullptr), nullptr);
     EXPECT_EQ(TransitionPageTurn::create(1.0f, outScene, false), nullptr);
     EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(TransitionTest, PurgingTheDirectorMidTransitionLeavesNoSceneBehind)
+{
+    // Running actions hold their nodes: nobody may leave the two scenes with actions at the purge.
+    for (JournalScene* scene : { outScene, inScene })
+        scene->getChildren().at(1)->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
+    director->replaceScene(TransitionPageTurn::create(1.0f, inScene, false));
+    frame();
+    frame(kTwentiethOfASecond);
+    director->end();
+    director->mainLoop();
+    EXPECT_EQ(
+        journal, (Journal { "out:exitStart", "in:enter", "out:exit", "in:enterDone", "in:cleanup", "out:cleanup" }));
+    // The leak check at the end of the test program finds whatever was left.
+}
+
+TEST_F(TransitionTest, AnAbandonedFadeCleansUpBothOfItsScenes)
+{
+    for (JournalScene* scene : { outScene, inScene })
+        scene->getChildren().at(1)->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
+    director->replaceScene(TransitionFade::create(1.0f, inScene));
+    frame();
+    frame(kTwentiethOfASecond);
+    director->replaceScene(Scene::create());
+    frame();
+    EXPECT_EQ(
+        journal, (Journal { "out:exitStart", "in:enter", "out:exit", "in:enterDone", "in:cleanup", "out:cleanup" }));
 }
 
 using TransitionFirstSceneTest = test::DirectorTest;
