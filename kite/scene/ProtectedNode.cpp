@@ -134,6 +134,13 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
     director->pushMatrix(Director::MatrixStackType::MODELVIEW);
     director->loadMatrix(Director::MatrixStackType::MODELVIEW, _modelViewTransform);
 
+    visitAllChildren(renderer, flags);
+
+    director->popMatrix(Director::MatrixStackType::MODELVIEW);
+}
+
+void ProtectedNode::visitAllChildren(Renderer* renderer, uint32_t flags)
+{
     sortAllChildren();
     sortAllProtectedChildren();
 
@@ -160,8 +167,6 @@ void ProtectedNode::visit(Renderer* renderer, const Mat4& parentTransform, uint3
 
     visitChildren(_protectedChildren, protectedIndex, true);
     visitChildren(_children, ordinary, true);
-
-    director->popMatrix(Director::MatrixStackType::MODELVIEW);
 }
 
 // Protected children always take the node's displayed values, cascade or not.

@@ -42,6 +42,10 @@ public:
 protected:
     ProtectedNode() = default;
 
+    // The children and protected children interleaved by Z around the node's own draw, with the
+    // model-view of the last visit; for subclasses that wrap the drawing of their content.
+    void visitAllChildren(Renderer* renderer, uint32_t flags);
+
     Vector<Node*> _protectedChildren;
     bool _reorderProtectedChildDirty = false;
 };
