@@ -120,8 +120,7 @@ void Layout::setBackGroundImage(const std::string& fileName, TextureResType type
     _backGroundImageFileName = fileName;
     _backGroundImageTextureType = type;
     loadBackGroundImage();
-    if (_backGroundImageScale9Enabled)
-        _backGroundImage->setPreferredSize(_contentSize);
+    // The image's own size, before nine-slice mode stretches it to the layout.
     _backGroundImageTextureSize = _backGroundImage->getContentSize();
     placeBackGroundImage();
     _backGroundImage->setColor(_backGroundImageColor);
