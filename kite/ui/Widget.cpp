@@ -15,7 +15,7 @@ Vec2 fractionOf(const Size& value, const Size& reference)
         reference.height > 0.0f ? value.height / reference.height : 0.0f);
 }
 
-} // namespace
+}  // namespace
 
 Widget* Widget::create()
 {
@@ -199,6 +199,35 @@ void Widget::setSizeFollowsRenderer(bool follows)
     setContentSize(follows ? getRendererSize() : _customSize);
 }
 
+void Widget::setSizeFollowsRendererUnlessNineSliced(bool follows, bool nineSliced, bool& previous)
+{
+    if (nineSliced && follows)
+        return;
+    Widget::setSizeFollowsRenderer(follows);
+    previous = follows;
+}
+
+void Widget::switchSizeFollowingForNineSlice(bool nineSliced, bool& previous)
+{
+    if (nineSliced) {
+        const bool followed = _sizeFollowsRenderer;
+        setSizeFollowsRenderer(false);
+        previous = followed;
+    } else {
+        setSizeFollowsRenderer(previous);
+    }
+}
+
+bool Widget::scaleRendererToSize(Node* renderer, const Size& natural, const Size& size)
+{
+    if (natural.width <= 0.0f || natural.height <= 0.0f) {
+        renderer->setScale(1.0f);
+        return false;
+    }
+    renderer->setScale(size.width / natural.width, size.height / natural.height);
+    return true;
+}
+
 void Widget::updateSizeFromRenderer(const Size& rendererSize)
 {
     setContentSize(_directSizeEnabled || _sizeFollowsRenderer ? rendererSize : _customSize);
@@ -348,4 +377,4 @@ void Widget::addWidgetEventListener(const EventCallback& callback)
     _eventCallback = callback;
 }
 
-} // namespace kite::ui
+}  // namespace kite::ui

@@ -198,6 +198,16 @@ protected:
     virtual void copyClonedWidgetChildren(Widget* source);
     void copyProperties(Widget* source);
 
+    // For widgets whose renderer may be nine-sliced: a nine-sliced renderer is stretched to the
+    // widget, so its size cannot follow the renderer; the flag asked for is kept in previous.
+    void setSizeFollowsRendererUnlessNineSliced(bool follows, bool nineSliced, bool& previous);
+    // Turning nine-slice mode on stops the size following the renderer (remembering the flag in
+    // previous); turning it off puts the remembered flag back.
+    void switchSizeFollowingForNineSlice(bool nineSliced, bool& previous);
+    // Scales the renderer from its natural size to the widget's size; scale 1 and false when the
+    // natural size is empty.
+    static bool scaleRendererToSize(Node* renderer, const Size& natural, const Size& size);
+
     // Delivers a touch event to the touch callback, then the target's selector (and, for ENDED, the
     // click callback), holding the widget alive throughout.
     void fireTouchEvent(TouchEventType type);
@@ -243,5 +253,5 @@ protected:
     std::string _callbackName;
 };
 
-} // namespace ui
-} // namespace kite
+}  // namespace ui
+}  // namespace kite

@@ -67,8 +67,8 @@ TEST(HelperTest, CutsUTF8TextByCharacters)
         { text, 3, 1, "z" },
         { text, 4, 1, "" },
         { text, 1, 0, "" },
-        { "a\x82z", 0, 3, "" }, // a continuation byte where a character should start
-        { "ab\xE2\x82", 0, 2, "" }, // a lead byte cut short by the end of the text
+        { "a\x82z", 0, 3, "" },  // a continuation byte where a character should start
+        { "ab\xE2\x82", 0, 2, "" },  // a lead byte cut short by the end of the text
         { "", 0, 1, "" },
     };
     for (const Case& c : cases)
@@ -98,7 +98,7 @@ TEST_F(WidgetCloneTest, AClonedContainerHoldsClonesOfItsWidgetChildren)
     child->setName("child");
     child->setTouchEnabled(true);
     child->setTouchEventTarget(&target, &Target::onTouch);
-    child->addWidgetEventListener([](Ref*, int) { });
+    child->addWidgetEventListener([](Ref*, int) {});
     child->setFlippedX(true);
     child->setScaleX(2.0f);
     child->setPosition(Vec2(10, 20));
@@ -209,5 +209,5 @@ TEST_F(WidgetFocusTest, ALayoutWithoutWidgetChildrenKeepsTheFocus)
     EXPECT_EQ(next, first) << (next == empty ? "empty" : next == outer ? "outer" : "?");
 }
 
-} // namespace
-} // namespace kite
+}  // namespace
+}  // namespace kite

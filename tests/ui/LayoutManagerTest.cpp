@@ -90,7 +90,7 @@ TEST_F(LayoutManagerTest, AHorizontalRowSkipsChildrenWithoutALinearParameter)
     layout->addChild(b);
     layout->addChild(c);
     a->setLayoutParameter(linear(Gravity::NONE, Margin(5, 0, 10, 0)));
-    b->setLayoutParameter(relative(Align::NONE, "b")); // its current parameter is not linear
+    b->setLayoutParameter(relative(Align::NONE, "b"));  // its current parameter is not linear
     b->setPosition(Vec2(7, 7));
     c->setLayoutParameter(linear(Gravity::BOTTOM));
     layout->doLayout();
@@ -150,7 +150,7 @@ TEST_F(LayoutManagerTest, ARelativePassLeavesChildrenWithAnotherKindOfParameter)
     layout->addChild(placed);
     layout->addChild(linearChild);
     placed->setLayoutParameter(relative(Align::PARENT_TOP_RIGHT, "p"));
-    linearChild->setLayoutParameter(linear(Gravity::NONE)); // made current after the container supplied one
+    linearChild->setLayoutParameter(linear(Gravity::NONE));  // made current after the container supplied one
     linearChild->setPosition(Vec2(5, 5));
     layout->doLayout();
     EXPECT_EQ(placed->getPosition(), Vec2(380, 180));
@@ -179,5 +179,5 @@ TEST_F(LayoutManagerTest, ContainersSupplyTheParameterTheirTypeNeeds)
     EXPECT_EQ(child->getPosition(), Vec2(50, 50)) << "nothing changed since the last pass";
 }
 
-} // namespace
-} // namespace kite
+}  // namespace
+}  // namespace kite

@@ -93,7 +93,7 @@ TEST_F(LayoutTest, ScissorClippingCutsAtTheParentsEdges)
 {
     struct Case {
         const char* name;
-        Vec2 position; // of the 100 x 100 inner layout in the outer one
+        Vec2 position;  // of the 100 x 100 inner layout in the outer one
         Rect expected;
     };
     const Case cases[] = {
@@ -143,5 +143,5 @@ TEST_F(LayoutTest, ALayoutOfNoSizeClipsEverythingAway)
     EXPECT_EQ(readPixel(150, 150), kBlack);
 }
 
-} // namespace
-} // namespace kite
+}  // namespace
+}  // namespace kite

@@ -180,5 +180,5 @@ TEST_F(Scale9SpriteTest, MirroringKeepsTheReportedScale)
     EXPECT_EQ(readPixel(245, 215), kRed);
 }
 
-} // namespace
-} // namespace kite
+}  // namespace
+}  // namespace kite

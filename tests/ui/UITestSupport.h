@@ -35,7 +35,7 @@ protected:
         director->setOpenGLView(view);
         scene = Scene::create();
         director->runWithScene(scene);
-        frame(); // the zero frame a start begins with
+        frame();  // the zero frame a start begins with
         frame();
     }
     void TearDown() override { SpriteFrameCache::destroyInstance(); }
@@ -60,4 +60,4 @@ protected:
     Scene* scene = nullptr;
 };
 
-} // namespace kite::test
+}  // namespace kite::test

@@ -50,8 +50,8 @@ TEST_F(WidgetTest, PercentSizesAndPositionsFollowTheParentOnEntering)
     const Case cases[] = {
         { "percent", { 400, 200 }, Widget::SizeType::PERCENT, { 0.5f, 0.25f }, {}, { 200, 50 }, { 0.5f, 0.25f } },
         { "absolute", { 400, 200 }, Widget::SizeType::ABSOLUTE, {}, { 100, 100 }, { 100, 100 }, { 0.25f, 0.5f } },
-        { "absolute under a parent of no width", { 0, 200 }, Widget::SizeType::ABSOLUTE, {}, { 100, 100 },
-            { 100, 100 }, { 0.0f, 0.5f } },
+        { "absolute under a parent of no width", { 0, 200 }, Widget::SizeType::ABSOLUTE, {}, { 100, 100 }, { 100, 100 },
+            { 0.0f, 0.5f } },
     };
     for (const Case& c : cases) {
         Layout* parent = Layout::create();
@@ -148,5 +148,5 @@ TEST_F(WidgetTest, LayoutParametersCloneTheirOwnKind)
     EXPECT_EQ(target->getGravity(), LinearLayoutParameter::LinearGravity::NONE);
 }
 
-} // namespace
-} // namespace kite
+}  // namespace
+}  // namespace kite

@@ -309,5 +309,5 @@ TEST_F(WidgetTouchTest, TheListenerExistsWhileTouchIsEnabled)
     EXPECT_EQ(recorder.events, (std::vector<Type> { Type::BEGAN, Type::ENDED })) << "one listener, one event each";
 }
 
-} // namespace
-} // namespace kite
+}  // namespace
+}  // namespace kite
