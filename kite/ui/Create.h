@@ -6,12 +6,12 @@
 
 namespace kite::ui {
 
-// The two-phase creation every widget class shares: allocate without throwing, run init (no
-// arguments), autorelease; null (the object deleted) when either step fails.
-template <class T> T* createAutoreleased()
+// The two-phase creation every widget class shares: allocate without throwing, run init with the
+// arguments given, autorelease; null (the object deleted) when either step fails.
+template <class T, class... Args> T* createAutoreleased(const Args&... args)
 {
     auto* object = new (std::nothrow) T();
-    if (object && object->init()) {
+    if (object && object->init(args...)) {
         object->autorelease();
         return object;
     }
@@ -22,11 +22,8 @@ template <class T> T* createAutoreleased()
 // A static entry that registers T's create under a class name with the class-name factory before
 // the program's entry point, so layout files can name the class.
 template <class T> struct ClassNameRegistration {
-    explicit ClassNameRegistration(const char* name)
-        : entry(name, []() -> Ref* { return T::create(); })
-    {
-    }
+    explicit ClassNameRegistration(const char* name) : entry(name, []() -> Ref* { return T::create(); }) { }
     ObjectFactory::TypeEntry entry;
 };
 
-} // namespace kite::ui
+}  // namespace kite::ui

@@ -36,7 +36,7 @@ size_t utf8CharacterLength(unsigned char lead)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 Widget* Helper::seekWidgetByName(Widget* root, const std::string& name)
 {
@@ -71,4 +71,4 @@ std::string Helper::getSubStringOfUTF8String(
     return text.substr(begin, end - begin);
 }
 
-} // namespace kite::ui
+}  // namespace kite::ui

@@ -16,8 +16,8 @@ public:
     static Widget* seekActionWidgetByActionTag(Widget* root, int tag);
     // length characters of text from character start; empty for an invalid UTF-8 text or a start
     // past its end.
-    static std::string getSubStringOfUTF8String(const std::string& text, std::string::size_type start,
-        std::string::size_type length);
+    static std::string getSubStringOfUTF8String(
+        const std::string& text, std::string::size_type start, std::string::size_type length);
 };
 
-} // namespace kite::ui
+}  // namespace kite::ui

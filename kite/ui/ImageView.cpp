@@ -18,13 +18,7 @@ ImageView* ImageView::create()
 
 ImageView* ImageView::create(const std::string& imageFileName, TextureResType type)
 {
-    auto* view = new (std::nothrow) ImageView();
-    if (view && view->init(imageFileName, type)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return createAutoreleased<ImageView>(imageFileName, type);
 }
 
 ImageView::ImageView() = default;

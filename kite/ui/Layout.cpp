@@ -13,7 +13,7 @@ namespace {
 
 const ClassNameRegistration<Layout> registration("Layout");
 
-} // namespace
+}  // namespace
 
 Layout* Layout::create()
 {
@@ -40,9 +40,8 @@ bool Layout::init()
     setSizeFollowsRenderer(false);
     setContentSize(Size());
     setAnchorPoint(Vec2::ZERO);
-    _passFocusToChildCallback = [this](FocusDirection direction, Widget* base) {
-        return indexOfNearestChild(direction, base);
-    };
+    _passFocusToChildCallback
+        = [this](FocusDirection direction, Widget* base) { return indexOfNearestChild(direction, base); };
     return true;
 }
 
@@ -227,4 +226,4 @@ void Layout::copySpecialProperties(Widget* source)
     _touchIntercepted = layout->_touchIntercepted;
 }
 
-} // namespace kite::ui
+}  // namespace kite::ui

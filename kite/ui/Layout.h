@@ -135,6 +135,7 @@ protected:
     Widget* passFocusToChild(FocusDirection direction, Widget* current);
     Widget* focusNextChild(FocusDirection direction, Widget* current);
     Widget* focusPreviousChild(FocusDirection direction, Widget* current);
+    Widget* focusAlongChildren(FocusDirection direction, Widget* current, bool forward);
     // Takes the focus up to the widget rule with this layout as the current widget.
     Widget* focusUpFrom(FocusDirection direction);
     // A focus-enabled candidate takes the focus; another one becomes the search's current widget.
@@ -169,10 +170,10 @@ protected:
     // GL state saved by the stencil pass and put back after it.
     bool _stencilTestWasEnabled = false;
     int32_t _savedStencilWriteMask = -1;
-    int32_t _savedStencilFunc = 0x0207; // GL_ALWAYS
+    int32_t _savedStencilFunc = 0x0207;  // GL_ALWAYS
     int32_t _savedStencilRef = 0;
     int32_t _savedStencilValueMask = -1;
-    int32_t _savedStencilFail = 0x1E00; // GL_KEEP
+    int32_t _savedStencilFail = 0x1E00;  // GL_KEEP
     int32_t _savedStencilPassDepthFail = 0x1E00;
     int32_t _savedStencilPassDepthPass = 0x1E00;
     bool _savedDepthWriteMask = true;
@@ -198,5 +199,5 @@ protected:
     friend class Widget;
 };
 
-} // namespace ui
-} // namespace kite
+}  // namespace ui
+}  // namespace kite

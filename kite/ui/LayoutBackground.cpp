@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t kColorLayerZ = -2;
 constexpr int32_t kImageZ = -1;
 
-} // namespace
+}  // namespace
 
 void Layout::setBackGroundColorType(BackGroundColorType type)
 {
@@ -162,4 +162,4 @@ void Layout::setBackGroundImageOpacity(uint8_t opacity)
         _backGroundImage->setOpacity(opacity);
 }
 
-} // namespace kite::ui
+}  // namespace kite::ui

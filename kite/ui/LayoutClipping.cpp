@@ -28,4 +28,4 @@ void Layout::setClippingType(ClippingType type)
     setClippingEnabled(enabled);
 }
 
-} // namespace kite::ui
+}  // namespace kite::ui

@@ -39,8 +39,9 @@ Size accumulatedChildrenSize(Layout* layout)
             if (LayoutParameter* parameter = widget->getLayoutParameter())
                 margin = parameter->getMargin();
             const Size& size = widget->getContentSize();
-            sum = sum + Size(size.width + (margin.left + margin.right) * 0.5f,
-                size.height + (margin.top + margin.bottom) * 0.5f);
+            sum = sum
+                + Size(size.width + (margin.left + margin.right) * 0.5f,
+                    size.height + (margin.top + margin.bottom) * 0.5f);
         }
     }
     // With no plain widget child there is nothing to average over.
@@ -179,7 +180,7 @@ bool ancestorLoopsFocus(Widget* widget, Direction direction)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 int Layout::indexOfNearestChild(FocusDirection direction, Widget* base)
 {
@@ -280,39 +281,24 @@ Widget* Layout::takeCandidate(Widget* candidate, FocusDirection direction, Widge
 
 Widget* Layout::focusNextChild(FocusDirection direction, Widget* current)
 {
-    // Each step moves past one child; the bound stops a walk that finds no focus-enabled widget.
-    for (ssize_t steps = 0; steps <= _children.size() + 1; ++steps) {
-        const ssize_t index = _children.getIndex(current) + 1;
-        Widget* candidate = nullptr;
-        if (index >= _children.size()) {
-            if (!_loopFocus) {
-                if (!isLastInContainer(current, direction) || ancestorLoopsFocus(this, direction))
-                    return focusUpFrom(direction);
-                break;
-            }
-            if (!hasFocusEnabledWidgetChild())
-                break;
-            candidate = childWidgetAtOrAfter(0);
-        } else {
-            candidate = childWidgetAtOrAfter(static_cast<int>(index));
-            if (!candidate)
-                return current;
-        }
-        bool searchOn = false;
-        Widget* result = takeCandidate(candidate, direction, current, searchOn);
-        if (!searchOn)
-            return result;
-        current = result;
-    }
-    return asLayout(current) ? current : focusedWidget();
+    return focusAlongChildren(direction, current, true);
 }
 
 Widget* Layout::focusPreviousChild(FocusDirection direction, Widget* current)
 {
-    for (ssize_t steps = 0; steps <= _children.size() + 1; ++steps) {
+    return focusAlongChildren(direction, current, false);
+}
+
+Widget* Layout::focusAlongChildren(FocusDirection direction, Widget* current, bool forward)
+{
+    const ssize_t count = _children.size();
+    // Each step moves past one child; the bound stops a walk that finds no focus-enabled widget.
+    for (ssize_t steps = 0; steps <= count + 1; ++steps) {
         const ssize_t index = _children.getIndex(current);
+        const ssize_t next = forward ? index + 1 : index - 1;
         Widget* candidate = nullptr;
-        if (index <= 0) {
+        if (forward ? next >= count : index <= 0) {
+            // Past the end: up to the enclosing layouts, round to the other end, or stay.
             if (!_loopFocus) {
                 if (!isLastInContainer(current, direction) || ancestorLoopsFocus(this, direction))
                     return focusUpFrom(direction);
@@ -320,9 +306,9 @@ Widget* Layout::focusPreviousChild(FocusDirection direction, Widget* current)
             }
             if (!hasFocusEnabledWidgetChild())
                 break;
-            candidate = childWidgetAtOrAfter(static_cast<int>(_children.size() - 1));
+            candidate = childWidgetAtOrAfter(static_cast<int>(forward ? 0 : count - 1));
         } else {
-            candidate = childWidgetAtOrAfter(static_cast<int>(index - 1));
+            candidate = childWidgetAtOrAfter(static_cast<int>(next));
             if (!candidate)
                 return current;
         }
@@ -373,4 +359,4 @@ Widget* Layout::findNextFocusedWidget(FocusDirection direction, Widget* current)
     return parent->findNextFocusedWidget(direction, this);
 }
 
-} // namespace kite::ui
+}  // namespace kite::ui

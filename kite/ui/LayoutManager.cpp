@@ -17,7 +17,7 @@ LinearLayoutParameter* linearParameterOf(Widget* child)
     return child ? dynamic_cast<LinearLayoutParameter*>(child->getLayoutParameter()) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 LinearVerticalLayoutManager* LinearVerticalLayoutManager::create()
 {
@@ -182,7 +182,7 @@ bool RelativeLayoutManager::calculateFinalPosition(
     default: {
         Widget* sibling = findRelativeWidget(parameter);
         if (!sibling)
-            break; // (0, 0) plus the margin
+            break;  // (0, 0) plus the margin
         if (!_relativeWidgetParameter->_placed)
             return false;
         const float l = sibling->leftBoundary();
@@ -257,28 +257,28 @@ void RelativeLayoutManager::applyMargin(RelativeLayoutParameter* parameter)
         int left, right, top, bottom;
     };
     static const Push table[] = {
-        { 1, 0, 1, 0 }, // NONE
-        { 1, 0, 1, 0 }, // PARENT_TOP_LEFT
-        { 0, 0, 1, 0 }, // PARENT_TOP_CENTER_HORIZONTAL
-        { 0, 1, 1, 0 }, // PARENT_TOP_RIGHT
-        { 1, 0, 0, 0 }, // PARENT_LEFT_CENTER_VERTICAL
-        { 0, 0, 0, 0 }, // CENTER_IN_PARENT
-        { 0, 1, 0, 0 }, // PARENT_RIGHT_CENTER_VERTICAL
-        { 1, 0, 0, 1 }, // PARENT_LEFT_BOTTOM
-        { 0, 0, 0, 1 }, // PARENT_BOTTOM_CENTER_HORIZONTAL
-        { 0, 1, 0, 1 }, // PARENT_RIGHT_BOTTOM
-        { 1, 0, 0, 1 }, // LOCATION_ABOVE_LEFTALIGN
-        { 0, 0, 0, 1 }, // LOCATION_ABOVE_CENTER
-        { 0, 1, 0, 1 }, // LOCATION_ABOVE_RIGHTALIGN
-        { 0, 1, 1, 0 }, // LOCATION_LEFT_OF_TOPALIGN
-        { 0, 1, 0, 0 }, // LOCATION_LEFT_OF_CENTER
-        { 0, 1, 0, 1 }, // LOCATION_LEFT_OF_BOTTOMALIGN
-        { 1, 0, 1, 0 }, // LOCATION_RIGHT_OF_TOPALIGN
-        { 1, 0, 0, 0 }, // LOCATION_RIGHT_OF_CENTER
-        { 1, 0, 0, 1 }, // LOCATION_RIGHT_OF_BOTTOMALIGN
-        { 1, 0, 1, 0 }, // LOCATION_BELOW_LEFTALIGN
-        { 0, 0, 1, 0 }, // LOCATION_BELOW_CENTER
-        { 0, 1, 1, 0 }, // LOCATION_BELOW_RIGHTALIGN
+        { 1, 0, 1, 0 },  // NONE
+        { 1, 0, 1, 0 },  // PARENT_TOP_LEFT
+        { 0, 0, 1, 0 },  // PARENT_TOP_CENTER_HORIZONTAL
+        { 0, 1, 1, 0 },  // PARENT_TOP_RIGHT
+        { 1, 0, 0, 0 },  // PARENT_LEFT_CENTER_VERTICAL
+        { 0, 0, 0, 0 },  // CENTER_IN_PARENT
+        { 0, 1, 0, 0 },  // PARENT_RIGHT_CENTER_VERTICAL
+        { 1, 0, 0, 1 },  // PARENT_LEFT_BOTTOM
+        { 0, 0, 0, 1 },  // PARENT_BOTTOM_CENTER_HORIZONTAL
+        { 0, 1, 0, 1 },  // PARENT_RIGHT_BOTTOM
+        { 1, 0, 0, 1 },  // LOCATION_ABOVE_LEFTALIGN
+        { 0, 0, 0, 1 },  // LOCATION_ABOVE_CENTER
+        { 0, 1, 0, 1 },  // LOCATION_ABOVE_RIGHTALIGN
+        { 0, 1, 1, 0 },  // LOCATION_LEFT_OF_TOPALIGN
+        { 0, 1, 0, 0 },  // LOCATION_LEFT_OF_CENTER
+        { 0, 1, 0, 1 },  // LOCATION_LEFT_OF_BOTTOMALIGN
+        { 1, 0, 1, 0 },  // LOCATION_RIGHT_OF_TOPALIGN
+        { 1, 0, 0, 0 },  // LOCATION_RIGHT_OF_CENTER
+        { 1, 0, 0, 1 },  // LOCATION_RIGHT_OF_BOTTOMALIGN
+        { 1, 0, 1, 0 },  // LOCATION_BELOW_LEFTALIGN
+        { 0, 0, 1, 0 },  // LOCATION_BELOW_CENTER
+        { 0, 1, 1, 0 },  // LOCATION_BELOW_RIGHTALIGN
     };
     const auto code = static_cast<int32_t>(parameter->getAlign());
     if (code < 0 || code > static_cast<int32_t>(Align::LOCATION_BELOW_RIGHTALIGN))
@@ -288,4 +288,4 @@ void RelativeLayoutManager::applyMargin(RelativeLayoutParameter* parameter)
     _finalPositionY += push.bottom * m.bottom - push.top * m.top;
 }
 
-} // namespace kite::ui
+}  // namespace kite::ui

@@ -55,4 +55,4 @@ private:
     RelativeLayoutParameter* _relativeWidgetParameter = nullptr;
 };
 
-} // namespace kite::ui
+}  // namespace kite::ui

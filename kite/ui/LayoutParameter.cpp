@@ -54,4 +54,4 @@ void RelativeLayoutParameter::copyProperties(LayoutParameter* source)
     }
 }
 
-} // namespace kite::ui
+}  // namespace kite::ui

@@ -10,13 +10,7 @@ namespace kite::ui {
 // Space kept around a widget by the layout managers.
 struct Margin {
     Margin() = default;
-    Margin(float left, float top, float right, float bottom)
-        : left(left)
-        , top(top)
-        , right(right)
-        , bottom(bottom)
-    {
-    }
+    Margin(float left, float top, float right, float bottom) : left(left), top(top), right(right), bottom(bottom) { }
     bool operator==(const Margin& other) const
     {
         return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
@@ -47,10 +41,7 @@ public:
     virtual void copyProperties(LayoutParameter* source);
 
 protected:
-    explicit LayoutParameter(Type type)
-        : _parameterType(type)
-    {
-    }
+    explicit LayoutParameter(Type type) : _parameterType(type) { }
 
     Margin _margin;
     Type _parameterType;
@@ -70,10 +61,7 @@ public:
     };
 
     static LinearLayoutParameter* create();
-    LinearLayoutParameter()
-        : LayoutParameter(Type::LINEAR)
-    {
-    }
+    LinearLayoutParameter() : LayoutParameter(Type::LINEAR) { }
     bool init() { return true; }
 
     void setGravity(LinearGravity gravity) { _gravity = gravity; }
@@ -116,10 +104,7 @@ public:
     };
 
     static RelativeLayoutParameter* create();
-    RelativeLayoutParameter()
-        : LayoutParameter(Type::RELATIVE)
-    {
-    }
+    RelativeLayoutParameter() : LayoutParameter(Type::RELATIVE) { }
     bool init() { return true; }
 
     void setAlign(RelativeAlign align) { _align = align; }
@@ -151,4 +136,4 @@ public:
     virtual LayoutParameter* getLayoutParameter() const = 0;
 };
 
-} // namespace kite::ui
+}  // namespace kite::ui

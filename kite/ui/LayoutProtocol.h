@@ -22,5 +22,5 @@ public:
     virtual void doLayout() = 0;
 };
 
-} // namespace ui
-} // namespace kite
+}  // namespace ui
+}  // namespace kite

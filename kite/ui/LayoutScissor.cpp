@@ -85,4 +85,4 @@ void Layout::onAfterVisitScissor()
         glDisable(GL_SCISSOR_TEST);
 }
 
-} // namespace kite::ui
+}  // namespace kite::ui

@@ -17,7 +17,7 @@ float mirrored(float scale, bool flipped)
     return flipped ? -scale : scale;
 }
 
-} // namespace
+}  // namespace
 
 Scale9Sprite* Scale9Sprite::create()
 {
@@ -405,4 +405,4 @@ void Scale9Sprite::visit(Renderer* renderer, const Mat4& parentTransform, uint32
     director->popMatrix(Director::MatrixStackType::MODELVIEW);
 }
 
-} // namespace kite::ui
+}  // namespace kite::ui

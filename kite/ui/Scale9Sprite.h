@@ -135,5 +135,5 @@ private:
     bool _flippedY = false;
 };
 
-} // namespace ui
-} // namespace kite
+}  // namespace ui
+}  // namespace kite

@@ -27,12 +27,12 @@ float stretch(float space, float extent)
     return extent > 0.0f ? space / extent : 0.0f;
 }
 
-} // namespace
+}  // namespace
 
 void Scale9Sprite::cleanupSlicedSprites()
 {
-    for (Sprite** slice : { &_topLeft, &_top, &_topRight, &_left, &_centre, &_right, &_bottomLeft, &_bottom,
-             &_bottomRight }) {
+    for (Sprite** slice :
+        { &_topLeft, &_top, &_topRight, &_left, &_centre, &_right, &_bottomLeft, &_bottom, &_bottomRight }) {
         if (!*slice)
             continue;
         if ((*slice)->isRunning())
@@ -186,4 +186,4 @@ void Scale9Sprite::sortAllProtectedChildren()
     }
 }
 
-} // namespace kite::ui
+}  // namespace kite::ui

@@ -75,4 +75,4 @@ void Widget::copyProperties(Widget* source)
         setLayoutParameter(parameter->clone());
 }
 
-} // namespace kite::ui
+}  // namespace kite::ui

@@ -14,7 +14,7 @@ namespace {
 // Not retained; cleared when that widget loses the focus or is destroyed.
 Widget* currentFocusedWidget = nullptr;
 
-} // namespace
+}  // namespace
 
 Widget* Widget::focusedWidget()
 {
@@ -73,4 +73,4 @@ Widget* Widget::findNextFocusedWidget(FocusDirection direction, Widget* current)
     return current;
 }
 
-} // namespace kite::ui
+}  // namespace kite::ui

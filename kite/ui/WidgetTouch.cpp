@@ -14,11 +14,7 @@ namespace {
 // Holds a reference for the lifetime of a scope: handlers may remove (and so release) the widget.
 class KeepAlive {
 public:
-    explicit KeepAlive(Ref* object)
-        : _object(object)
-    {
-        _object->retain();
-    }
+    explicit KeepAlive(Ref* object) : _object(object) { _object->retain(); }
     ~KeepAlive() { _object->release(); }
     KeepAlive(const KeepAlive&) = delete;
     KeepAlive& operator=(const KeepAlive&) = delete;
@@ -27,7 +23,7 @@ private:
     Ref* _object;
 };
 
-} // namespace
+}  // namespace
 
 void Widget::setTouchEnabled(bool enabled)
 {
@@ -180,4 +176,4 @@ void Widget::fireTouchEvent(TouchEventType type)
         _clickCallback(this);
 }
 
-} // namespace kite::ui
+}  // namespace kite::ui
