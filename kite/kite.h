@@ -115,6 +115,17 @@
 #include "kite/scene/UTFConversion.h"
 #include "kite/scene/UnicodeUtils.h"
 
+// Widgets
+#include "kite/ui/Helper.h"
+#include "kite/ui/ImageView.h"
+#include "kite/ui/Layout.h"
+#include "kite/ui/LayoutManager.h"
+#include "kite/ui/LayoutParameter.h"
+#include "kite/ui/LayoutProtocol.h"
+#include "kite/ui/LoadingBar.h"
+#include "kite/ui/Scale9Sprite.h"
+#include "kite/ui/Widget.h"
+
 // Platform
 #include "kite/platform/ios/Application.h"
 #include "kite/platform/ios/ApplicationProtocol.h"

@@ -87,3 +87,19 @@ write_png("nine_sheet.png", sheet)
     },
     "metadata": {"format": 2, "textureFileName": "nine_sheet.png"},
 }))
+
+# Ten 16 x 24 cells for the digits 0 to 9, each its own colour, as a character map and as the page
+# of a bitmap font.
+DIGITS = [RED, GREEN, BLUE, WHITE, YELLOW, CYAN, MAGENTA, ORANGE, GREY, (64, 64, 64, 255)]
+write_png("digits.png", stripes(160, 24, DIGITS))
+lines = [
+    'info face="digits" size=24 bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=0 aa=1 '
+    'padding=0,0,0,0 spacing=0,0',
+    "common lineHeight=24 base=24 scaleW=160 scaleH=24 pages=1 packed=0",
+    'page id=0 file="digits.png"',
+    "chars count=10",
+]
+for digit in range(10):
+    lines.append(f"char id={48 + digit} x={16 * digit} y=0 width=16 height=24 xoffset=0 yoffset=0 "
+                 "xadvance=16 page=0 chnl=15")
+(HERE / "digits.fnt").write_text("\n".join(lines) + "\n")
