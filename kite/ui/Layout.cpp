@@ -1,6 +1,5 @@
 #include "kite/ui/Layout.h"
 
-#include "kite/scene/DrawNode.h"
 #include "kite/scene/LayerColor.h"
 #include "kite/scene/LayerGradient.h"
 #include "kite/ui/Create.h"
@@ -153,16 +152,14 @@ void Layout::doLayout()
 void Layout::onEnter()
 {
     Widget::onEnter();
-    if (_clippingStencil)
-        _clippingStencil->onEnter();
+    setClippingStencilRunning(true);
     _layoutDirty = true;
 }
 
 void Layout::onExit()
 {
     Widget::onExit();
-    if (_clippingStencil)
-        _clippingStencil->onExit();
+    setClippingStencilRunning(false);
 }
 
 void Layout::onSizeChanged()

@@ -116,6 +116,8 @@ protected:
     // The stencil draw node exists exactly while stencil clipping is enabled.
     void createClippingStencil();
     void releaseClippingStencil();
+    // The stencil node enters and exits with the layout.
+    void setClippingStencilRunning(bool running);
     void onBeforeVisitStencil();
     void onAfterDrawStencil();
     void onAfterVisitStencil();

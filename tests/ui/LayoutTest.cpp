@@ -115,7 +115,8 @@ TEST_F(LayoutTest, ContentAfterANestedScissorChildIsStillClipped)
 {
     Layout* outer = layout(Rect(100, 100, 200, 200), Layout::ClippingType::SCISSOR, scene);
     Layout* inner = layout(Rect(-50, -50, 100, 100), Layout::ClippingType::SCISSOR, outer);
-    fill(Color4B(0, 255, 0, 255), Rect(0, 0, 100, 100), inner);
+    // Larger than the inner layout, which cuts it.
+    fill(Color4B(0, 255, 0, 255), Rect(-50, -50, 200, 200), inner);
     // Drawn after the inner layout, reaching out of the outer one on the right.
     fill(Color4B(255, 0, 0, 255), Rect(150, 0, 100, 200), outer)->setLocalZOrder(1);
     frame();
@@ -141,6 +142,59 @@ TEST_F(LayoutTest, ALayoutOfNoSizeClipsEverythingAway)
     fill(Color4B(255, 0, 0, 255), Rect(0, 0, 100, 100), empty);
     frame();
     EXPECT_EQ(readPixel(150, 150), kBlack);
+}
+
+TEST_F(LayoutTest, NestedStencilClippingShowsTheIntersection)
+{
+    Layout* outer = layout(Rect(100, 100, 200, 200), Layout::ClippingType::STENCIL, scene);
+    Layout* inner = layout(Rect(-50, -50, 100, 100), Layout::ClippingType::STENCIL, outer);
+    // Larger than the inner layout, which cuts it.
+    fill(Color4B(0, 255, 0, 255), Rect(-50, -50, 200, 200), inner);
+    fill(Color4B(255, 0, 0, 255), Rect(150, 0, 100, 200), outer)->setLocalZOrder(1);
+    frame();
+
+    EXPECT_EQ(readPixel(120, 120), kGreen);
+    EXPECT_EQ(readPixel(160, 120), kBlack) << "cut by the inner layout";
+    EXPECT_EQ(readPixel(90, 90), kBlack) << "cut by the outer layout";
+    EXPECT_EQ(readPixel(280, 150), kRed);
+    EXPECT_EQ(readPixel(320, 150), kBlack) << "the outer clip holds after the inner layout";
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST)) << "off again, as it was before";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(LayoutTest, StencilClippingDeeperThanTheStencilBitsStillDraws)
+{
+    GLint bits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &bits);
+    Node* parent = scene;
+    Layout* outermost = nullptr;
+    for (int depth = 0; depth < bits + 2; ++depth) {
+        Layout* next
+            = layout(Rect(depth == 0 ? 100 : 0, depth == 0 ? 100 : 0, 100, 100), Layout::ClippingType::STENCIL, parent);
+        if (!outermost)
+            outermost = next;
+        parent = next;
+    }
+    fill(Color4B(0, 0, 255, 255), Rect(-50, -50, 200, 200), parent);
+    frame();
+    EXPECT_EQ(readPixel(150, 150), kBlue);
+    EXPECT_EQ(readPixel(90, 150), kBlack) << "the outer layouts still clip";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(LayoutTest, SwitchingTheClippingTypeKeepsAStencilOnlyForStencilClipping)
+{
+    Layout* panel = layout(Rect(100, 100, 100, 100), Layout::ClippingType::STENCIL, scene);
+    fill(Color4B(255, 0, 0, 255), Rect(-50, -50, 200, 200), panel);
+    panel->setClippingType(Layout::ClippingType::SCISSOR);
+    panel->setClippingType(Layout::ClippingType::STENCIL);
+    panel->setContentSize(Size(50, 50));
+    frame();
+    EXPECT_EQ(readPixel(125, 125), kRed);
+    EXPECT_EQ(readPixel(175, 125), kBlack) << "the stencil shape follows the size";
+    panel->setClippingEnabled(false);
+    frame();
+    EXPECT_EQ(readPixel(175, 125), kRed);
 }
 
 }  // namespace
