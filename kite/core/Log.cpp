@@ -1,12 +1,35 @@
 #include "kite/core/Log.h"
 
-#include "kite/scene/Console.h"
-#include "kite/scene/Director.h"
-
+#include <atomic>
 #include <cstdio>
-#include <cstring>
+#include <thread>
 
 namespace kite {
+
+namespace {
+
+LogSink& logSink()
+{
+    static LogSink sink;
+    return sink;
+}
+
+// The thread that installed the sink; the sink itself is only read on that thread.
+std::atomic<std::thread::id>& sinkThread()
+{
+    static std::atomic<std::thread::id> thread {};
+    return thread;
+}
+
+}  // namespace
+
+void setLogSink(LogSink sink)
+{
+    sinkThread().store(std::thread::id());
+    logSink() = std::move(sink);
+    if (logSink())
+        sinkThread().store(std::this_thread::get_id());
+}
 
 void log(const char* format, ...)
 {
@@ -29,9 +52,8 @@ void logv(const char* format, va_list args)
     std::fputs(buffer, stdout);
     std::fflush(stdout);
 
-    // No console while the director is being built or torn down: the message then only goes out above.
-    if (Console* console = Director::getConsoleForLog())
-        console->log(buffer);
+    if (sinkThread().load() == std::this_thread::get_id())
+        logSink()(buffer);
 }
 
 } // namespace kite

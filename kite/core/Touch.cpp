@@ -1,32 +1,23 @@
 #include "kite/core/Touch.h"
 
-#include "kite/scene/Director.h"
-
 namespace kite {
 
 Touch::Touch() = default;
 
 Touch::~Touch() = default;
 
-Vec2 Touch::getLocation() const
-{
-    return Director::getInstance()->convertToGL(_point);
-}
-
-Vec2 Touch::getPreviousLocation() const
-{
-    return Director::getInstance()->convertToGL(_prevPoint);
-}
-
-void Touch::setTouchInfo(int32_t id, float x, float y)
+void Touch::setTouchInfo(int32_t id, float x, float y, const Vec2& location)
 {
     _id = id;
     _prevPoint = _point;
+    _prevLocation = _location;
     _point.x = x;
     _point.y = y;
+    _location = location;
     if (!_startPointCaptured) {
         _startPoint = _point;
         _prevPoint = _point;
+        _prevLocation = _location;
         _startPointCaptured = true;
     }
 }

@@ -2,7 +2,7 @@
 
 #include "kite/core/Configuration.h"
 #include "kite/core/Data.h"
-#include "kite/platform/ios/Device.h"
+#include "kite/render/DeviceHooks.h"
 #include "kite/render/GLProgram.h"
 #include "kite/render/GLProgramCache.h"
 #include "kite/render/GLStateCache.h"
@@ -224,7 +224,7 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& textDefin
     int width = 0;
     int height = 0;
     bool premultiplied = false;
-    const Data bitmap = Device::getTextureDataForText(text, scaled, alignment, width, height, premultiplied);
+    const Data bitmap = deviceTextureDataForText(text, scaled, alignment, width, height, premultiplied);
     const int64_t expected = static_cast<int64_t>(width) * height * 4;
     if (bitmap.isNull() || width <= 0 || height <= 0 || bitmap.getSize() < expected)
         return false;

@@ -2,7 +2,7 @@
 
 #include "kite/core/Configuration.h"
 #include "kite/core/EventCustom.h"
-#include "kite/core/EventDispatcher.h"
+#include "kite/core/Log.h"
 #include "kite/core/Scheduler.h"
 #include "kite/render/GLFrameHooks.h"
 #include "kite/render/Renderer.h"
@@ -11,6 +11,7 @@
 #include "kite/scene/ActionManager.h"
 #include "kite/scene/Camera.h"
 #include "kite/scene/Console.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/scene/GLView.h"
 #include "kite/scene/Scene.h"
 
@@ -55,12 +56,6 @@ Director* Director::getInstance()
     return director;
 }
 
-Console* Director::getConsoleForLog()
-{
-    Director* director = getInstance();
-    return director ? director->_console : nullptr;
-}
-
 Director::Director() = default;
 
 bool Director::init()
@@ -103,6 +98,7 @@ bool Director::init()
     };
 
     _console = new Console();
+    setLogSink([this](const char* message) { _console->log(message); });
     return true;
 }
 
@@ -151,6 +147,8 @@ void Director::destroyTextureCache()
 Director::~Director()
 {
     s_directorDestroying = true;
+    // From here on messages are only printed: the console is about to go.
+    setLogSink(nullptr);
 
     // Gone already when the director was purged; its loading thread must not outlive the director.
     destroyTextureCache();

@@ -54,9 +54,6 @@ public:
     // allocation fails). While the director is being destroyed this answers null rather than the
     // half-destroyed director or a second one.
     static Director* getInstance();
-    // The console to hand a log message to: that of the director (made here when there is none yet),
-    // or null while the director is being built or destroyed and has no console to offer.
-    static Console* getConsoleForLog();
 
     Director();
     ~Director() override;

@@ -1,10 +1,10 @@
 #include "kite/core/AutoreleasePool.h"
 #include "kite/core/EventCustom.h"
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/Scheduler.h"
-#include "kite/platform/ios/Application.h"
+#include "kite/render/DeviceHooks.h"
 #include "kite/render/Renderer.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/scene/GLView.h"
 #include "kite/scene/Node.h"
 #include "kite/scene/Scene.h"
@@ -154,8 +154,7 @@ void DisplayLinkDirector::startAnimation()
 {
     readTimeOfDay(&_lastUpdate);
     _invalid = false;
-    if (Application* application = Application::getInstance())
-        application->setAnimationInterval(_animationInterval);
+    deviceSetAnimationInterval(_animationInterval);
     setNextDeltaTimeZero(true);
 }
 

@@ -1,7 +1,7 @@
 #include "kite/core/EventCustom.h"
-#include "kite/core/EventDispatcher.h"
 #include "kite/render/GLStateCache.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/scene/GLView.h"
 
 #include <GLES2/gl2.h>

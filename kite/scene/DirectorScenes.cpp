@@ -1,4 +1,3 @@
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/FileUtils.h"
 #include "kite/core/Scheduler.h"
 #include "kite/core/UserDefault.h"
@@ -8,6 +7,7 @@
 #include "kite/render/GLStateCache.h"
 #include "kite/scene/AnimationCache.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/scene/FontFreeType.h"
 #include "kite/scene/GLView.h"
 #include "kite/scene/Scene.h"

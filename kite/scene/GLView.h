@@ -133,6 +133,8 @@ protected:
 private:
     // A frame position in pixels to the design point it shows, still with the origin at the top left.
     Vec2 toDesignPoint(float x, float y) const;
+    // Moves touch to the view point (x, y), converted once here to design and GL coordinates.
+    void placeTouch(Touch* touch, int32_t slot, float x, float y) const;
 };
 
 } // namespace kite

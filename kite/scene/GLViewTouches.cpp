@@ -1,9 +1,9 @@
 // Touch intake: platform touch identifiers get one of 15 process-wide slots while they are down, and
 // each phase goes out as one touch event through the director's event dispatcher.
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/EventTouch.h"
 #include "kite/core/Touch.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/scene/GLView.h"
 
 #include <map>
@@ -57,6 +57,13 @@ void dispatch(EventTouch::EventCode eventCode, const std::vector<Touch*>& touche
 
 } // namespace
 
+void GLView::placeTouch(Touch* touch, int32_t slot, float x, float y) const
+{
+    const Vec2 point = toDesignPoint(x, y);
+    const Director* director = Director::getInstance();
+    touch->setTouchInfo(slot, point.x, point.y, director ? director->convertToGL(point) : point);
+}
+
 void GLView::handleTouchesBegin(int32_t num, const int64_t ids[], const float xs[], const float ys[])
 {
     if (!hasEntries(num, ids, xs, ys))
@@ -74,8 +81,7 @@ void GLView::handleTouchesBegin(int32_t num, const int64_t ids[], const float xs
             continue;
         }
         s_touches[slot] = touch;
-        const Vec2 point = toDesignPoint(xs[i], ys[i]);
-        touch->setTouchInfo(slot, point.x, point.y);
+        placeTouch(touch, slot, xs[i], ys[i]);
         s_touchIdToSlot[ids[i]] = slot;
         touches.push_back(touch);
     }
@@ -93,8 +99,7 @@ void GLView::handleTouchesMove(int32_t num, const int64_t ids[], const float xs[
         if (found == s_touchIdToSlot.end())
             continue;
         Touch* touch = s_touches[found->second];
-        const Vec2 point = toDesignPoint(xs[i], ys[i]);
-        touch->setTouchInfo(found->second, point.x, point.y);
+        placeTouch(touch, found->second, xs[i], ys[i]);
         touches.push_back(touch);
     }
     if (!touches.empty())
@@ -123,8 +128,7 @@ void GLView::handleTouchesOfEndOrCancel(
             continue;
         const int32_t slot = found->second;
         Touch* touch = s_touches[slot];
-        const Vec2 point = toDesignPoint(xs[i], ys[i]);
-        touch->setTouchInfo(slot, point.x, point.y);
+        placeTouch(touch, slot, xs[i], ys[i]);
         touches.push_back(touch);
         freeSlot(slot);
         s_touchIdToSlot.erase(found);

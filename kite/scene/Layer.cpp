@@ -1,13 +1,13 @@
 #include "kite/scene/Layer.h"
 
 #include "kite/core/EventAcceleration.h"
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/EventListenerAcceleration.h"
 #include "kite/core/EventListenerKeyboard.h"
 #include "kite/core/EventListenerTouch.h"
 #include "kite/core/String.h"
-#include "kite/platform/ios/Device.h"
+#include "kite/render/DeviceHooks.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 
 namespace kite {
 
@@ -118,7 +118,7 @@ void Layer::setAccelerometerEnabled(bool enabled)
     if (_accelerometerEnabled == enabled)
         return;
     _accelerometerEnabled = enabled;
-    Device::setAccelerometerEnabled(enabled);
+    deviceSetAccelerometerEnabled(enabled);
     forgetListener(_accelerationListener);
     if (!enabled)
         return;
@@ -132,7 +132,7 @@ void Layer::setAccelerometerEnabled(bool enabled)
 void Layer::setAccelerometerInterval(double seconds)
 {
     if (_accelerometerEnabled && _running)
-        Device::setAccelerometerInterval(static_cast<float>(seconds));
+        deviceSetAccelerometerInterval(static_cast<float>(seconds));
 }
 
 void Layer::setKeyboardEnabled(bool enabled)

@@ -25,21 +25,23 @@ LayerColor* LayerColor::create()
 LayerColor* LayerColor::createWithColor(const Color4B& color)
 {
     auto* layer = new (std::nothrow) LayerColor();
-    if (!layer)
-        return nullptr;
-    layer->initWithColor(color);
-    layer->autorelease();
-    return layer;
+    if (layer && layer->initWithColor(color)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height)
 {
     auto* layer = new (std::nothrow) LayerColor();
-    if (!layer)
-        return nullptr;
-    layer->initWithColor(color, width, height);
-    layer->autorelease();
-    return layer;
+    if (layer && layer->initWithColor(color, width, height)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
 }
 
 LayerColor::LayerColor() = default;
@@ -65,7 +67,8 @@ bool LayerColor::initWithColor(const Color4B& color)
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height)
 {
-    Layer::init();
+    if (!Layer::init())
+        return false;
     _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     _displayedColor = _realColor = Color3B(color.r, color.g, color.b);
     _displayedOpacity = _realOpacity = color.a;

@@ -1,10 +1,10 @@
 #include "kite/scene/Menu.h"
 
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/EventListenerTouch.h"
 #include "kite/core/String.h"
 #include "kite/core/Touch.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/scene/MenuItem.h"
 
 #include <cstdarg>

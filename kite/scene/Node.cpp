@@ -2,13 +2,13 @@
 
 #include "kite/scene/Node.h"
 
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/Scheduler.h"
 #include "kite/core/ScriptEngine.h"
 #include "kite/render/GLProgramState.h"
 #include "kite/scene/ActionManager.h"
 #include "kite/scene/ComponentContainer.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 
 #include <cstdio>
 #include <new>

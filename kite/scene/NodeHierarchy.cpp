@@ -1,7 +1,7 @@
 // The children list: adding, removing, ordering and looking children up.
 
-#include "kite/core/EventDispatcher.h"
 #include "kite/scene/ChildDetach.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/scene/Node.h"
 #include "kite/scene/Scene.h"
 

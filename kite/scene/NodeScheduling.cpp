@@ -1,10 +1,10 @@
 // The node's timers, per-frame update, actions and components, and pausing them.
 
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/Scheduler.h"
 #include "kite/core/ScriptEngine.h"
 #include "kite/scene/ActionManager.h"
 #include "kite/scene/ComponentContainer.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/scene/Node.h"
 
 namespace kite {

@@ -1,10 +1,10 @@
 #include "kite/scene/Scene.h"
 
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/EventListenerCustom.h"
 #include "kite/render/Renderer.h"
 #include "kite/scene/Camera.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 
 #include <cstdio>
 #include <new>

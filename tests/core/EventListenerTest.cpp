@@ -119,16 +119,20 @@ TEST_F(EventListenerTest, ClonesAreFreshListenersOfTheSameKindWithTheSameCallbac
 TEST_F(EventListenerTest, TouchCapturesItsStartOnTheFirstMoveAndShiftsPointsAfterwards)
 {
     Touch touch;
-    touch.setTouchInfo(3, 10.0f, 20.0f);
+    touch.setTouchInfo(3, 10.0f, 20.0f, Vec2(10.0f, 460.0f));
     EXPECT_EQ(touch.getId(), 3);
     EXPECT_TRUE(touch.getLocationInView().equals(Vec2(10.0f, 20.0f)));
     EXPECT_TRUE(touch.getPreviousLocationInView().equals(Vec2(10.0f, 20.0f))) << "no earlier point to report";
+    EXPECT_TRUE(touch.getPreviousLocation().equals(Vec2(10.0f, 460.0f)));
 
-    touch.setTouchInfo(3, 30.0f, 50.0f);
+    touch.setTouchInfo(3, 30.0f, 50.0f, Vec2(30.0f, 430.0f));
     EXPECT_TRUE(touch.getLocationInView().equals(Vec2(30.0f, 50.0f)));
     EXPECT_TRUE(touch.getPreviousLocationInView().equals(Vec2(10.0f, 20.0f)));
-    touch.setTouchInfo(3, 35.0f, 55.0f);
+    EXPECT_TRUE(touch.getLocation().equals(Vec2(30.0f, 430.0f)));
+    EXPECT_TRUE(touch.getPreviousLocation().equals(Vec2(10.0f, 460.0f)));
+    touch.setTouchInfo(3, 35.0f, 55.0f, Vec2(35.0f, 425.0f));
     EXPECT_TRUE(touch.getPreviousLocationInView().equals(Vec2(30.0f, 50.0f)));
+    EXPECT_TRUE(touch.getPreviousLocation().equals(Vec2(30.0f, 430.0f)));
 }
 
 TEST_F(EventListenerTest, EventsStartUnstoppedWithoutTargetAndKeepWhatTheyCarry)

@@ -1,6 +1,7 @@
 #include "host/InputEvents.h"
 
 #include "tests/support/GLTestFixture.h"
+#include "tests/support/SDLEvents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ protected:
     {
         GLTestFixture::SetUp();
         window = SDL_GetWindowID(display()->window());
+        push.setWindow(window);
         recorder.expectedWindow = window;
         InputEvents::addHandler(&recorder);
         InputEvents::pump(); // whatever the window system said about opening the window
@@ -42,58 +44,19 @@ protected:
     }
     void TearDown() override { InputEvents::removeHandler(&recorder); }
 
-    void pushMouseButton(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0)
-    {
-        SDL_Event event {};
-        event.button.type = type;
-        event.button.windowID = window;
-        event.button.which = which;
-        event.button.button = button;
-        event.button.x = x;
-        event.button.y = y;
-        SDL_PushEvent(&event);
-    }
-    void pushMouseMotion(Uint32 buttons, int x, int y)
-    {
-        SDL_Event event {};
-        event.motion.type = SDL_MOUSEMOTION;
-        event.motion.windowID = window;
-        event.motion.state = buttons;
-        event.motion.x = x;
-        event.motion.y = y;
-        SDL_PushEvent(&event);
-    }
-    void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y)
-    {
-        SDL_Event event {};
-        event.tfinger.type = type;
-        event.tfinger.windowID = window;
-        event.tfinger.fingerId = finger;
-        event.tfinger.x = x;
-        event.tfinger.y = y;
-        SDL_PushEvent(&event);
-    }
-    void pushWindowEvent(Uint8 what)
-    {
-        SDL_Event event {};
-        event.window.type = SDL_WINDOWEVENT;
-        event.window.windowID = window;
-        event.window.event = what;
-        SDL_PushEvent(&event);
-    }
-
     uint32_t window = 0;
+    kite::test::SDLEventPusher push;
     Recorder recorder;
 };
 
 TEST_F(InputEventsTest, TheLeftMouseButtonIsOneFingerAndOtherMouseInputIsNot)
 {
-    pushMouseMotion(0, 5, 5);
-    pushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 6, 6);
-    pushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
-    pushMouseMotion(SDL_BUTTON_LMASK, 30, 40);
-    pushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1, SDL_TOUCH_MOUSEID);
-    pushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 50, 60);
+    push.mouseMotion(5, 5, 0);
+    push.mouseButton(SDL_MOUSEBUTTONDOWN, 6, 6, SDL_BUTTON_RIGHT);
+    push.mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_LEFT);
+    push.mouseMotion(30, 40, SDL_BUTTON_LMASK);
+    push.mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);
+    push.mouseButton(SDL_MOUSEBUTTONUP, 50, 60, SDL_BUTTON_LEFT);
     InputEvents::pump();
     EXPECT_EQ(
         recorder.notices, (std::vector<std::string> { "began mouse 10,20", "moved mouse 30,40", "ended mouse 50,60" }));
@@ -101,20 +64,20 @@ TEST_F(InputEventsTest, TheLeftMouseButtonIsOneFingerAndOtherMouseInputIsNot)
 
 TEST_F(InputEventsTest, FingersArriveInWindowPointsWithTheirOwnIdentifiers)
 {
-    pushFinger(SDL_FINGERDOWN, 3, 0.5f, 0.25f);
-    pushFinger(SDL_FINGERMOTION, 3, 1.0f, 1.0f);
-    pushFinger(SDL_FINGERUP, 3, 0.0f, 0.5f);
+    push.finger(SDL_FINGERDOWN, 3, 0.5f, 0.25f);
+    push.finger(SDL_FINGERMOTION, 3, 1.0f, 1.0f);
+    push.finger(SDL_FINGERUP, 3, 0.0f, 0.5f);
     InputEvents::pump();
     EXPECT_EQ(recorder.notices, (std::vector<std::string> { "began 3 400,120", "moved 3 800,480", "ended 3 0,240" }));
 }
 
 TEST_F(InputEventsTest, OnlyAMinimisedWindowIsRestoredAndQuitReachesEveryHandler)
 {
-    pushWindowEvent(SDL_WINDOWEVENT_RESTORED); // after a maximise: not back from the task bar
-    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
-    pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    push.windowEvent(SDL_WINDOWEVENT_RESTORED);  // after a maximise: not back from the task bar
+    push.windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    push.windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    push.windowEvent(SDL_WINDOWEVENT_RESTORED);
+    push.windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
     SDL_Event quit {};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
@@ -137,7 +100,7 @@ TEST_F(InputEventsTest, AHandlerRemovedDuringANoticeIsNotCalledAfterIt)
     InputEvents::addHandler(&second);
     remover.victim = &second;
 
-    pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+    push.windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
     SDL_Event quit {};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);

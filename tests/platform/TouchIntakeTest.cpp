@@ -1,15 +1,16 @@
 #include "host/InputEvents.h"
 #include "host/TickSource.h"
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/EventListenerTouch.h"
 #include "kite/core/Touch.h"
 #include "kite/platform/ios/GLViewImpl.h"
 #include "kite/platform/ios/KTDirectorCaller.h"
 #include "kite/platform/ios/KTEAGLView.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/scene/Node.h"
 #include "kite/scene/Scene.h"
 #include "tests/support/GLTestFixture.h"
+#include "tests/support/SDLEvents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ protected:
         // The view's context is current from here on, before the director makes any GL object.
         view = KTEAGLView::viewWithFrame(Rect(0, 0, 800, 480), kEAGLColorFormatRGBA8, 0x88F0);
         ASSERT_NE(view, nullptr);
+        push.setWindow(view->windowId());
         GLViewImpl* glView = GLViewImpl::createWithEAGLView(view);
         ASSERT_NE(glView, nullptr);
         glView->setDesignResolutionSize(400, 240, ResolutionPolicy::EXACT_FIT);
@@ -83,47 +85,9 @@ protected:
         lastLocation = touch->getLocation();
     }
 
-    void pushMouseButton(Uint32 type, int x, int y)
-    {
-        SDL_Event event {};
-        event.button.type = type;
-        event.button.windowID = view->windowId();
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = x;
-        event.button.y = y;
-        SDL_PushEvent(&event);
-    }
-    void pushMouseMotion(int x, int y)
-    {
-        SDL_Event event {};
-        event.motion.type = SDL_MOUSEMOTION;
-        event.motion.windowID = view->windowId();
-        event.motion.state = SDL_BUTTON_LMASK;
-        event.motion.x = x;
-        event.motion.y = y;
-        SDL_PushEvent(&event);
-    }
-    void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y)
-    {
-        SDL_Event event {};
-        event.tfinger.type = type;
-        event.tfinger.windowID = view->windowId();
-        event.tfinger.fingerId = finger;
-        event.tfinger.x = x;
-        event.tfinger.y = y;
-        SDL_PushEvent(&event);
-    }
-    void pushWindowEvent(Uint8 what)
-    {
-        SDL_Event event {};
-        event.window.type = SDL_WINDOWEVENT;
-        event.window.windowID = view->windowId();
-        event.window.event = what;
-        SDL_PushEvent(&event);
-    }
-
     Director* director = nullptr;
     KTEAGLView* view = nullptr;
+    test::SDLEventPusher push;
     timeval clock { 1000, 0 };
     std::vector<std::string> journal;
     Vec2 lastLocation;
@@ -131,7 +95,7 @@ protected:
 
 TEST_F(TouchIntakeTest, AMousePressReachesASceneListenerAsATouchInDesignPoints)
 {
-    pushMouseButton(SDL_MOUSEBUTTONDOWN, 300, 120);
+    push.mouseButton(SDL_MOUSEBUTTONDOWN, 300, 120);
     host::InputEvents::pump();
     ASSERT_EQ(journal, std::vector<std::string> { "began #0 150,60" });
     // Through the director's projection, so only near the exact point.
@@ -139,25 +103,25 @@ TEST_F(TouchIntakeTest, AMousePressReachesASceneListenerAsATouchInDesignPoints)
     EXPECT_NEAR(lastLocation.y, 180.0f, 0.25f) << "GL coordinates count from the bottom of the 240-point design";
 
     host::TickSource::runRefresh();
-    pushMouseMotion(310, 130);
-    pushMouseButton(SDL_MOUSEBUTTONUP, 320, 140);
+    push.mouseMotion(310, 130);
+    push.mouseButton(SDL_MOUSEBUTTONUP, 320, 140);
     host::InputEvents::pump();
     EXPECT_EQ(journal, (std::vector<std::string> { "began #0 150,60", "moved #0 155,65", "ended #0 160,70" }));
 }
 
 TEST_F(TouchIntakeTest, TheViewTakesOneTouchAtATimeUnlessMultipleTouchIsEnabled)
 {
-    pushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 100);
-    pushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
-    pushFinger(SDL_FINGERUP, 7, 0.5f, 0.5f);
-    pushMouseButton(SDL_MOUSEBUTTONUP, 100, 100);
-    pushFinger(SDL_FINGERDOWN, 8, 0.5f, 0.5f);
+    push.mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100);
+    push.finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    push.finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    push.mouseButton(SDL_MOUSEBUTTONUP, 100, 100);
+    push.finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f);
     host::InputEvents::pump();
     EXPECT_EQ(journal, (std::vector<std::string> { "began #0 50,50", "ended #0 50,50", "began #0 200,120" }));
 
     journal.clear();
     view->setMultipleTouchEnabled(true);
-    pushFinger(SDL_FINGERDOWN, 9, 0.25f, 0.25f);
+    push.finger(SDL_FINGERDOWN, 9, 0.25f, 0.25f);
     host::InputEvents::pump();
     EXPECT_EQ(journal, std::vector<std::string> { "began #1 100,60" });
 }
@@ -180,29 +144,25 @@ TEST_F(TouchIntakeTest, OneNoticeHandsOnAtMostTenTouches)
 TEST_F(TouchIntakeTest, PositionsAreScaledByTheViewsContentScale)
 {
     view->setContentScaleFactor(2.0f);
-    pushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 50);
+    push.mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50);
     host::InputEvents::pump();
     EXPECT_EQ(journal, std::vector<std::string> { "began #0 100,50" }) << "(100, 50) points are (200, 100) pixels";
 }
 
 TEST_F(TouchIntakeTest, MinimisingTheWindowCancelsTheTouchThatIsDownAndFreesItsIndex)
 {
-    pushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 100);
-    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-    pushMouseButton(SDL_MOUSEBUTTONUP, 100, 100);
-    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
-    pushFinger(SDL_FINGERDOWN, 3, 0.0f, 0.0f);
+    push.mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100);
+    push.windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    push.mouseButton(SDL_MOUSEBUTTONUP, 100, 100);
+    push.windowEvent(SDL_WINDOWEVENT_RESTORED);
+    push.finger(SDL_FINGERDOWN, 3, 0.0f, 0.0f);
     host::InputEvents::pump();
     EXPECT_EQ(journal, (std::vector<std::string> { "began #0 50,50", "cancelled #0 50,50", "began #0 0,0" }));
 }
 
 TEST_F(TouchIntakeTest, TouchesOnAnotherWindowAreNotThisViewsOnes)
 {
-    SDL_Event event {};
-    event.button.type = SDL_MOUSEBUTTONDOWN;
-    event.button.windowID = SDL_GetWindowID(display()->window());
-    event.button.button = SDL_BUTTON_LEFT;
-    SDL_PushEvent(&event);
+    test::SDLEventPusher(SDL_GetWindowID(display()->window())).mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0);
     host::InputEvents::pump();
     EXPECT_TRUE(journal.empty());
 }

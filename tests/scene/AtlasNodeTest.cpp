@@ -14,7 +14,7 @@
 #include <vector>
 
 using namespace kite;
-using kite::test::DirectorTest;
+using kite::test::RunningSceneTest;
 using kite::test::TestGLView;
 
 namespace {
@@ -70,16 +70,8 @@ public:
     void recalculate() { calculateMaxItems(); }
 };
 
-class AtlasNodeTest : public DirectorTest {
+class AtlasNodeTest : public RunningSceneTest {
 protected:
-    void SetUp() override
-    {
-        DirectorTest::SetUp();
-        director->setOpenGLView(TestGLView::create(800.0f, 480.0f));
-        scene = Scene::create();
-        director->runWithScene(scene);
-        frame();  // the zero frame a start begins with
-    }
     void TearDown() override { Texture2D::setContentScaleFactor(1.0f); }
 
     // A texture of the given cell colours side by side, each cell width x height pixels.
@@ -98,8 +90,6 @@ protected:
         texture->autorelease();
         return texture;
     }
-
-    Scene* scene = nullptr;
 };
 
 TEST_F(AtlasNodeTest, ItemCountsFollowTheTextureInPointsOrInPixels)

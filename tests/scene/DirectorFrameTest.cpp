@@ -1,12 +1,12 @@
 #include "kite/core/AutoreleasePool.h"
 #include "kite/core/EventCustom.h"
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/Scheduler.h"
 #include "kite/platform/ios/Application.h"
 #include "kite/platform/ios/KTDirectorCaller.h"
 #include "kite/scene/ActionInstant.h"
 #include "kite/scene/ActionManager.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/scene/Node.h"
 #include "tests/support/DirectorTestSupport.h"
 

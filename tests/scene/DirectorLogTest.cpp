@@ -1,14 +1,15 @@
 #include "kite/core/AutoreleasePool.h"
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/Log.h"
 #include "kite/render/GLFrameHooks.h"
 #include "kite/scene/Console.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 #include "tests/support/DirectorTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace kite;
@@ -16,15 +17,28 @@ using kite::test::DirectorTest;
 
 namespace {
 
-TEST(DirectorLog, LoggingBeforeTheDirectorExistsCreatesIt)
+TEST(DirectorLog, LoggingBeforeTheDirectorExistsOnlyPrints)
 {
     // A director installs the GL layer's frame hooks as it starts.
     ASSERT_FALSE(glFrameHooks().modelViewMatrix) << "no director yet";
     testing::internal::CaptureStdout();
     log("starting %d", 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "starting 1\n");
-    EXPECT_TRUE(glFrameHooks().modelViewMatrix);
-    EXPECT_NE(Director::getInstance()->getConsole(), nullptr);
+    EXPECT_FALSE(glFrameHooks().modelViewMatrix) << "logging made no director";
+}
+
+TEST(DirectorLog, AnotherThreadsMessagesArePrintedButNeverReachTheDirector)
+{
+    std::thread early([] { log("loading before any director"); });
+    early.join();
+    EXPECT_FALSE(glFrameHooks().modelViewMatrix) << "the thread made no director";
+
+    Console* console = Director::getInstance()->getConsole();
+    console->setForwardDebugMessages(true);
+    std::thread loader([] { log("bad key in a container"); });
+    log("main");
+    loader.join();
+    EXPECT_EQ(console->getDebugMessages(), (std::vector<std::string> { "main\n" }));
 }
 
 TEST(DirectorLog, TheConsoleKeepsMessagesOnlyWhileForwarding)

@@ -1,6 +1,6 @@
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/math/Mat4.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/scene/GLView.h"
 #include "tests/support/DirectorTestSupport.h"
 

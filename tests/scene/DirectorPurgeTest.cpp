@@ -1,10 +1,10 @@
 #include "kite/core/AutoreleasePool.h"
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/FileUtils.h"
 #include "kite/core/Scheduler.h"
 #include "kite/render/GLProgram.h"
 #include "kite/render/GLProgramCache.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 #include "tests/support/DirectorTestSupport.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "kite/scene/GLView.h"
 
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/EventListenerTouch.h"
 #include "kite/core/EventTouch.h"
 #include "kite/core/Touch.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 #include "tests/support/GLTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +185,8 @@ struct Delivered {
     Code code;
     std::vector<int32_t> ids;
     std::vector<Vec2> points; // in view design coordinates
+    std::vector<Vec2> locations;  // in GL coordinates
+    std::vector<Vec2> previousLocations;
 };
 
 // A view of frame 1600x960 for a design of 800x480 (two pixels per point) attached to the director,
@@ -201,10 +203,12 @@ protected:
         auto* listener = EventListenerTouchAllAtOnce::create();
         auto record = [this](Code code) {
             return [this, code](const std::vector<Touch*>& touches, Event*) {
-                Delivered event { code, {}, {} };
+                Delivered event { code, {}, {}, {}, {} };
                 for (Touch* touch : touches) {
                     event.ids.push_back(touch->getId());
                     event.points.push_back(touch->getLocationInView());
+                    event.locations.push_back(touch->getLocation());
+                    event.previousLocations.push_back(touch->getPreviousLocation());
                 }
                 delivered.push_back(event);
             };
@@ -314,6 +318,25 @@ TEST_F(GLViewTouchTest, PositionsArriveInDesignPointsWithThePreviousOneKept)
 
     begin({ 10 });
     EXPECT_EQ(delivered.back().ids, std::vector<int32_t> { 0 }) << "a cancel frees the index too";
+}
+
+void expectNear(const Vec2& actual, const Vec2& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+}
+
+TEST_F(GLViewTouchTest, TheViewConvertsEachPositionToGLCoordinatesOnceAtIntake)
+{
+    // The orthographic projection maps view points to GL points exactly.
+    director->setProjection(Director::Projection::_2D);
+    begin({ 9 }, 200, 60);
+    move({ 9 }, 240, 800);
+    ASSERT_EQ(delivered.size(), 2u);
+    // The view's origin is at the top left, GL's at the bottom left.
+    expectNear(delivered[0].locations[0], Vec2(100, 450));
+    expectNear(delivered[1].locations[0], Vec2(120, 80));
+    expectNear(delivered[1].previousLocations[0], Vec2(100, 450));
 }
 
 TEST_F(GLViewTouchTest, PositionsAreTakenRelativeToACentredViewport)

@@ -30,20 +30,7 @@ void expectRgbNear(const Pixel& pixel, int r, int g, int b)
 }
 
 // A running scene on an 800x480 view cleared to black.
-class LayerColorTest : public test::DirectorTest {
-protected:
-    void SetUp() override
-    {
-        DirectorTest::SetUp();
-        director->setOpenGLView(TestGLView::create(800.0f, 480.0f));
-        scene = Scene::create();
-        director->runWithScene(scene);
-        frame();
-        frame();
-    }
-
-    Scene* scene = nullptr;
-};
+class LayerColorTest : public test::RunningSceneTest { };
 
 TEST_F(LayerColorTest, ColourInitialisationSetsBlendSizeAndVertexColours)
 {

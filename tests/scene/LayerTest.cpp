@@ -2,10 +2,10 @@
 
 #include "host/Accelerometer.h"
 #include "kite/core/EventAcceleration.h"
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/EventKeyboard.h"
 #include "kite/core/Touch.h"
 #include "kite/platform/ios/Device.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/scene/Scene.h"
 #include "tests/support/DirectorTestSupport.h"
 
@@ -71,19 +71,8 @@ private:
 };
 
 // A running scene on an 800x480 view; touches are given in GL coordinates.
-class LayerTest : public test::DirectorTest {
+class LayerTest : public test::RunningSceneTest {
 protected:
-    void SetUp() override
-    {
-        DirectorTest::SetUp();
-        view = TestGLView::create(800.0f, 480.0f);
-        director->setOpenGLView(view);
-        scene = Scene::create();
-        director->runWithScene(scene);
-        frame();
-        frame();
-    }
-
     void touchBegin(int64_t id, float x, float y)
     {
         const float viewY = 480.0f - y;
@@ -99,9 +88,6 @@ protected:
         const float viewY = 480.0f - y;
         view->handleTouchesEnd(1, &id, &x, &viewY);
     }
-
-    TestGLView* view = nullptr;
-    Scene* scene = nullptr;
 };
 
 using Journal = std::vector<std::string>;
@@ -262,26 +248,19 @@ TEST_F(LayerTest, AccelerometerSwitchTurnsTheDeviceSensorOnAndReceivesSamples)
     layer->setAccelerometerInterval(0.25);
     EXPECT_EQ(Device::getAccelerometerInterval(), 0.25f);
 
-    // The host sensor stands in for the device: its samples become acceleration events.
-    host::Accelerometer::setEnabled(Device::isAccelerometerEnabled());
-    host::Accelerometer::setSampleHandler([this](const host::AccelerationSample& sample) {
-        Acceleration acceleration;
-        acceleration.x = sample.x;
-        acceleration.y = sample.y;
-        acceleration.z = sample.z;
-        acceleration.timestamp = sample.timestamp;
-        EventAcceleration event(acceleration);
-        director->getEventDispatcher()->dispatchEvent(&event);
-    });
-    EXPECT_TRUE(host::Accelerometer::pushSample({ 3.0, 0.0, -1.0, 1.5 }));
+    // The switch turned the host sensor on and connected it: a sample along the device's y axis
+    // arrives as x of the landscape interface.
+    EXPECT_TRUE(host::Accelerometer::isEnabled());
+    EXPECT_EQ(host::Accelerometer::getInterval(), 0.25);
+    EXPECT_TRUE(host::Accelerometer::pushSample({ 0.0, -3.0, -1.0, 1.5 }));
     EXPECT_EQ(layer->journal, (Journal { "layer:acceleration 3" }));
 
     layer->setAccelerometerEnabled(false);
     EXPECT_FALSE(Device::isAccelerometerEnabled());
+    EXPECT_FALSE(host::Accelerometer::pushSample({ 0.0, -3.0, -1.0, 1.5 })) << "the sensor is off again";
     EventAcceleration late(Acceleration {});
     director->getEventDispatcher()->dispatchEvent(&late);
     EXPECT_EQ(layer->journal.size(), 1u) << "the listener went with the switch";
-    host::Accelerometer::setSampleHandler(nullptr);
 }
 
 }  // namespace

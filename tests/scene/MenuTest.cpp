@@ -57,19 +57,8 @@ public:
 };
 
 // A running scene on an 800x480 view; touches are given in GL coordinates.
-class MenuTest : public test::DirectorTest {
+class MenuTest : public test::RunningSceneTest {
 protected:
-    void SetUp() override
-    {
-        DirectorTest::SetUp();
-        view = TestGLView::create(800.0f, 480.0f);
-        director->setOpenGLView(view);
-        scene = Scene::create();
-        director->runWithScene(scene);
-        frame();
-        frame();
-    }
-
     void touch(void (GLView::*phase)(int32_t, const int64_t[], const float[], const float[]), float x, float y)
     {
         const int64_t id = 1;
@@ -101,8 +90,6 @@ protected:
         return menu;
     }
 
-    TestGLView* view = nullptr;
-    Scene* scene = nullptr;
     Journal journal;
     JournalItem* a = nullptr;
     JournalItem* b = nullptr;

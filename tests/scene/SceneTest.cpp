@@ -1,12 +1,12 @@
 #include "kite/scene/Scene.h"
 
 #include "kite/core/AutoreleasePool.h"
-#include "kite/core/EventDispatcher.h"
 #include "kite/render/CustomCommand.h"
 #include "kite/render/GLFrameHooks.h"
 #include "kite/render/Renderer.h"
 #include "kite/scene/Camera.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 #include "tests/support/DirectorTestSupport.h"
 
 #include <gtest/gtest.h>

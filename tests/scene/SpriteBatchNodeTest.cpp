@@ -14,7 +14,7 @@
 #include <vector>
 
 using namespace kite;
-using kite::test::DirectorTest;
+using kite::test::RunningSceneTest;
 using kite::test::TestGLView;
 
 namespace {
@@ -28,15 +28,11 @@ const Pixel kBlue { 0, 0, 255, 255 };
 
 // Batches drawn by the director into the 800 x 480 window (black clear colour), over a 32 x 32 white
 // texture that sprites tint with their colour.
-class SpriteBatchNodeTest : public DirectorTest {
+class SpriteBatchNodeTest : public RunningSceneTest {
 protected:
     void SetUp() override
     {
-        DirectorTest::SetUp();
-        director->setOpenGLView(TestGLView::create(800.0f, 480.0f));
-        scene = Scene::create();
-        director->runWithScene(scene);
-        frame();  // the zero frame a start begins with
+        RunningSceneTest::SetUp();
         texture = solidTexture(32, 32);
     }
     void TearDown() override { texture->release(); }
@@ -75,7 +71,6 @@ protected:
         }
     }
 
-    Scene* scene = nullptr;
     Texture2D* texture = nullptr;
 };
 

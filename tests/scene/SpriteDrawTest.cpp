@@ -10,7 +10,7 @@
 #include <string>
 
 using namespace kite;
-using kite::test::DirectorTest;
+using kite::test::RunningSceneTest;
 using kite::test::TestGLView;
 
 namespace {
@@ -26,16 +26,8 @@ const Pixel kYellow { 255, 255, 0, 255 };
 const Pixel kBlack { 0, 0, 0, 255 };
 
 // Draws sprites through the director into the 800 x 480 window (black clear colour) and reads pixels.
-class SpriteDrawTest : public DirectorTest {
+class SpriteDrawTest : public RunningSceneTest {
 protected:
-    void SetUp() override
-    {
-        DirectorTest::SetUp();
-        director->setOpenGLView(TestGLView::create(800.0f, 480.0f));
-        scene = Scene::create();
-        director->runWithScene(scene);
-        frame(); // the zero frame a start begins with
-    }
     void TearDown() override { SpriteFrameCache::destroyInstance(); }
 
     Sprite* add(Sprite* sprite, float x, float y)
@@ -55,8 +47,6 @@ protected:
         return { readPixel(x - dx, y + dy), readPixel(x + dx, y + dy), readPixel(x - dx, y - dy),
             readPixel(x + dx, y - dy) };
     }
-
-    Scene* scene = nullptr;
 };
 
 using Quarters = std::array<Pixel, 4>;

@@ -6,10 +6,11 @@
 namespace kite {
 
 // What the engine asks of the device it runs on: the accelerometer switches and system-font text
-// rendering.
+// rendering. The platform hands these to the lower folders through DeviceHooks when the program starts.
 class Device {
 public:
-    // The sensor service is not built yet: the switches only keep the values asked for.
+    // Switching on connects the host's motion sensor: its samples reach the director's event
+    // dispatcher as acceleration events, turned to the landscape interface.
     static void setAccelerometerEnabled(bool enabled);
     static bool isAccelerometerEnabled();
     // Seconds between samples.

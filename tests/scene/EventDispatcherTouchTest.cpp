@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "kite/core/AutoreleasePool.h"
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/EventListenerCustom.h"
 #include "kite/core/EventListenerTouch.h"
 #include "kite/core/EventTouch.h"
 #include "kite/core/Touch.h"
+#include "kite/scene/EventDispatcher.h"
 
 namespace kite {
 namespace {
@@ -24,8 +24,8 @@ protected:
     {
         dispatcher = new EventDispatcher();
         dispatcher->setEnabled(true);
-        a.setTouchInfo(0, 10.0f, 10.0f);
-        b.setTouchInfo(1, 90.0f, 90.0f);
+        a.setTouchInfo(0, 10.0f, 10.0f, Vec2(10.0f, 10.0f));
+        b.setTouchInfo(1, 90.0f, 90.0f, Vec2(90.0f, 90.0f));
     }
 
     void TearDown() override

@@ -7,12 +7,12 @@
 #include "kite/core/AutoreleasePool.h"
 #include "kite/core/EventAcceleration.h"
 #include "kite/core/EventCustom.h"
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/EventFocus.h"
 #include "kite/core/EventKeyboard.h"
 #include "kite/core/EventListenerAcceleration.h"
 #include "kite/core/EventListenerCustom.h"
 #include "kite/core/EventListenerKeyboard.h"
+#include "kite/scene/EventDispatcher.h"
 
 namespace kite {
 namespace {

@@ -1,4 +1,4 @@
-#include "kite/core/EventDispatcher.h"
+#include "kite/scene/EventDispatcher.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,12 +6,12 @@
 
 #include "kite/core/AutoreleasePool.h"
 #include "kite/core/EventCustom.h"
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/EventListenerCustom.h"
 #include "kite/core/EventListenerTouch.h"
 #include "kite/core/EventTouch.h"
 #include "kite/core/Touch.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/scene/Node.h"
 #include "kite/scene/Scene.h"
 #include "tests/support/DirectorTestSupport.h"
@@ -231,7 +231,7 @@ TEST_F(EventDispatcherSceneGraphTest, TheTopmostNodeClaimsAndSwallowsATouchFirst
     runScene();
 
     Touch touch;
-    touch.setTouchInfo(0, 5.0f, 5.0f);
+    touch.setTouchInfo(0, 5.0f, 5.0f, Vec2(5.0f, 5.0f));
     EventTouch event;
     event.setTouches({ &touch });
     event.setEventCode(EventTouch::EventCode::BEGAN);
@@ -239,21 +239,6 @@ TEST_F(EventDispatcherSceneGraphTest, TheTopmostNodeClaimsAndSwallowsATouchFirst
     event.setEventCode(EventTouch::EventCode::ENDED);
     dispatcher->dispatchEvent(&event);
     EXPECT_EQ(touches, (Calls { "top began on its node", "top ended" }));
-}
-
-TEST_F(EventDispatcherSceneGraphTest, TouchLocationsAreGivenInGLCoordinates)
-{
-    director->setOpenGLView(test::TestGLView::create(800.0f, 480.0f));
-    // The orthographic projection maps view points to GL points exactly.
-    director->setProjection(Director::Projection::_2D);
-    Touch touch;
-    touch.setTouchInfo(0, 100.0f, 30.0f);
-    touch.setTouchInfo(0, 120.0f, 400.0f);
-    // The view's origin is at the top left, GL's at the bottom left.
-    EXPECT_NEAR(touch.getLocation().x, 120.0f, 1e-3f);
-    EXPECT_NEAR(touch.getLocation().y, 80.0f, 1e-3f);
-    EXPECT_NEAR(touch.getPreviousLocation().x, 100.0f, 1e-3f);
-    EXPECT_NEAR(touch.getPreviousLocation().y, 450.0f, 1e-3f);
 }
 
 }  // namespace
