@@ -114,18 +114,29 @@ std::optional<PlistObject> parseArray(const XMLElement* element)
     return array;
 }
 
-std::optional<PlistObject> parseDictionary(const XMLElement* element)
+// With dropped given, an entry that cannot be read (its value does not parse or is missing) is left
+// out and its key noted there, and a stray element where a key belongs is passed over.
+std::optional<PlistObject> parseDictionary(const XMLElement* element, std::vector<std::string>* dropped = nullptr)
 {
     PlistObject dictionary = PlistObject::makeDictionary();
-    for (const XMLElement* key = element->FirstChildElement(); key; key = key->NextSiblingElement()) {
+    const XMLElement* key = element->FirstChildElement();
+    while (key) {
+        if (std::strcmp(key->Name(), "key") != 0) {
+            if (!dropped)
+                return std::nullopt;
+            key = key->NextSiblingElement();
+            continue;
+        }
         const XMLElement* valueElement = key->NextSiblingElement();
-        if (std::strcmp(key->Name(), "key") != 0 || !valueElement)
+        const bool valueMissing = !valueElement || std::strcmp(valueElement->Name(), "key") == 0;
+        std::optional<PlistObject> value = valueMissing ? std::nullopt : parseObject(valueElement);
+        if (value)
+            dictionary.entries.emplace_back(textOf(key), std::move(*value));
+        else if (dropped)
+            dropped->push_back(textOf(key));
+        else
             return std::nullopt;
-        std::optional<PlistObject> value = parseObject(valueElement);
-        if (!value)
-            return std::nullopt;
-        dictionary.entries.emplace_back(textOf(key), std::move(*value));
-        key = valueElement;
+        key = valueMissing ? valueElement : valueElement->NextSiblingElement();
     }
     return dictionary;
 }
@@ -174,12 +185,49 @@ void printReal(tinyxml2::XMLPrinter& printer, double value)
     printer.PushText(text);
 }
 
-void printObject(tinyxml2::XMLPrinter& printer, const PlistObject& object)
+bool isXMLSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Writes text so that an XML reader gives it back unchanged: readers turn a carriage return into a
+// line feed and drop text made only of white space, so those characters and the white space at
+// either end go out as character references.
+class PlistPrinter : public tinyxml2::XMLPrinter {
+public:
+    void pushExactText(const std::string& text)
+    {
+        PushText("");  // closes the start tag and keeps the end tag on the same line
+        size_t first = 0;
+        while (first < text.size() && isXMLSpace(text[first]))
+            ++first;
+        size_t last = text.size();
+        while (last > first && isXMLSpace(text[last - 1]))
+            --last;
+        std::string out;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '\r' || (isXMLSpace(c) && (i < first || i >= last)))
+                out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+            else if (c == '&')
+                out += "&amp;";
+            else if (c == '<')
+                out += "&lt;";
+            else if (c == '>')
+                out += "&gt;";
+            else
+                out += c;
+        }
+        Write(out.c_str(), out.size());
+    }
+};
+
+void printObject(PlistPrinter& printer, const PlistObject& object)
 {
     switch (object.kind) {
     case PlistObject::Kind::String:
         printer.OpenElement("string");
-        printer.PushText(object.text.c_str());
+        printer.pushExactText(object.text);
         break;
     case PlistObject::Kind::Boolean:
         printer.OpenElement(object.boolean ? "true" : "false");
@@ -209,7 +257,7 @@ void printObject(tinyxml2::XMLPrinter& printer, const PlistObject& object)
         printer.OpenElement("dict");
         for (const auto& [key, value] : object.entries) {
             printer.OpenElement("key");
-            printer.PushText(key.c_str());
+            printer.pushExactText(key);
             printer.CloseElement();
             printObject(printer, value);
         }
@@ -252,9 +300,50 @@ std::optional<PlistObject> readPropertyList(const std::string& path)
     return parsePropertyList(text.data(), text.size());
 }
 
+std::optional<PlistObject> parseStoreDictionary(const char* text, size_t size, std::vector<std::string>& dropped)
+{
+    if (!text || size == 0)
+        return std::nullopt;
+    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (document.Parse(text, size) != tinyxml2::XML_SUCCESS)
+        return std::nullopt;
+    const XMLElement* root = document.RootElement();
+    if (root && std::strcmp(root->Name(), "plist") == 0)
+        root = root->FirstChildElement();
+    if (!root || std::strcmp(root->Name(), "dict") != 0)
+        return std::nullopt;
+    return parseDictionary(root, &dropped);
+}
+
+bool canCarryText(const std::string& text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && !isXMLSpace(c))
+            return false;
+    }
+    return true;
+}
+
+const std::string* findUncarriableText(const PlistObject& object)
+{
+    if (object.kind == PlistObject::Kind::String && !canCarryText(object.text))
+        return &object.text;
+    for (const PlistObject& element : object.elements)
+        if (const std::string* found = findUncarriableText(element))
+            return found;
+    for (const auto& [key, value] : object.entries) {
+        if (!canCarryText(key))
+            return &key;
+        if (const std::string* found = findUncarriableText(value))
+            return found;
+    }
+    return nullptr;
+}
+
 std::string serializePropertyList(const PlistObject& root)
 {
-    tinyxml2::XMLPrinter printer;
+    PlistPrinter printer;
     printer.PushDeclaration("xml version=\"1.0\" encoding=\"UTF-8\"");
     printer.PushUnknown(
         "DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"");
@@ -267,6 +356,11 @@ std::string serializePropertyList(const PlistObject& root)
 
 bool writePropertyList(const std::string& path, const PlistObject& root)
 {
+    if (const std::string* text = findUncarriableText(root)) {
+        std::fprintf(stderr, "host: not writing %s: the text \"%s\" holds a control character XML cannot carry\n",
+            path.c_str(), text->c_str());
+        return false;
+    }
     const std::string text = serializePropertyList(root);
     return replaceFileAtomically(path, text.data(), text.size());
 }

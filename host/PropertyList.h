@@ -36,12 +36,21 @@ struct PlistObject {
 // well-formed XML, holds an unknown element, a dictionary key without a value, or a number that
 // does not parse.
 std::optional<PlistObject> parsePropertyList(const char* text, size_t size);
+// Parses a stored dictionary, keeping what can be read: an entry whose value does not parse is left out
+// and its key added to dropped. Nothing when the text is not well-formed XML or holds no dictionary.
+std::optional<PlistObject> parseStoreDictionary(const char* text, size_t size, std::vector<std::string>& dropped);
 // The file read and parsed; nothing when it cannot be read or does not parse.
 std::optional<PlistObject> readPropertyList(const std::string& path);
 
-// XML text of the object, with the XML header, the doctype and the <plist> wrapper.
+// True when XML can carry the text: it holds no control character other than tab, line feed and
+// carriage return (a NUL among them).
+bool canCarryText(const std::string& text);
+
+// XML text of the object, with the XML header, the doctype and the <plist> wrapper. Keys and strings
+// read back unchanged.
 std::string serializePropertyList(const PlistObject& root);
-// Writes the serialized object to the path through an atomic replace; false when that fails.
+// Writes the serialized object to the path through an atomic replace; false, with a message, when a key
+// or string cannot be carried, and false when the write fails.
 bool writePropertyList(const std::string& path, const PlistObject& root);
 
 }  // namespace host

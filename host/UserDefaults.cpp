@@ -1,11 +1,68 @@
 #include "host/UserDefaults.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <limits>
 
 #include "host/Bundle.h"
 
 namespace host {
+
+namespace {
+
+// The whole file, or nothing when it cannot be opened or read.
+std::optional<std::string> readWholeFile(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return std::nullopt;
+    std::string bytes;
+    char buffer[16384];
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, count);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return std::nullopt;
+    return bytes;
+}
+
+// A write that was killed leaves its temporary file, the store's name with "." and six letters or
+// digits (see replaceFileAtomically); only this process writes the store, so at start-up every such
+// file is stale.
+void removeStaleTemporaries(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
+    DIR* directory = opendir(folder.c_str());
+    if (!directory)
+        return;
+    while (const dirent* entry = readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        if (std::all_of(name.begin() + prefix.size(), name.end(),
+                [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            unlink((folder + name).c_str());
+    }
+    closedir(directory);
+}
+
+std::string joined(const std::vector<std::string>& keys)
+{
+    std::string text;
+    for (const std::string& key : keys)
+        text += (text.empty() ? "\"" : ", \"") + key + "\"";
+    return text;
+}
+
+}  // namespace
 
 UserDefaults& UserDefaults::standard()
 {
@@ -15,9 +72,32 @@ UserDefaults& UserDefaults::standard()
 
 UserDefaults::UserDefaults(std::string path) : _path(std::move(path))
 {
-    std::optional<PlistObject> stored = readPropertyList(_path);
-    if (stored && stored->kind == PlistObject::Kind::Dictionary)
+    removeStaleTemporaries(_path);
+    load();
+}
+
+void UserDefaults::load()
+{
+    const std::optional<std::string> bytes = readWholeFile(_path);
+    if (!bytes)
+        return;
+    std::vector<std::string> dropped;
+    std::optional<PlistObject> stored = parseStoreDictionary(bytes->data(), bytes->size(), dropped);
+    if (stored)
         _root = std::move(*stored);
+    if (stored && dropped.empty())
+        return;
+
+    // The next write replaces the file: keep the damaged one beside it for whoever can mend it.
+    const std::string damagedPath = _path + ".damaged";
+    const bool kept = replaceFileAtomically(damagedPath, bytes->data(), bytes->size());
+    if (stored)
+        std::fprintf(stderr, "host: %s: dropped the unreadable entries %s and kept the other %zu\n", _path.c_str(),
+            joined(dropped).c_str(), _root.entries.size());
+    else
+        std::fprintf(stderr, "host: %s is not a readable property list; starting empty\n", _path.c_str());
+    std::fprintf(stderr, "host: %s %s\n", kept ? "the damaged store is kept as" : "could not keep the damaged store as",
+        damagedPath.c_str());
 }
 
 const PlistObject* UserDefaults::find(const std::string& key) const
@@ -82,6 +162,11 @@ bool UserDefaults::setInteger(const std::string& key, int32_t value)
 
 bool UserDefaults::store(const std::string& key, PlistObject value)
 {
+    if (!canCarryText(key)) {
+        std::fprintf(
+            stderr, "host: refused the key \"%s\": it holds a control character the store cannot keep\n", key.c_str());
+        return false;
+    }
     auto& entries = _root.entries;
     entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == key; }),
                   entries.end());

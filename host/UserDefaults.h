@@ -16,7 +16,9 @@ public:
     // The process's store, the file "UserDefaults.plist" in the writable folder, loaded on first use.
     static UserDefaults& standard();
 
-    // A store kept in the file at path; a missing or unreadable file starts it empty.
+    // A store kept in the file at path; a missing file starts it empty. Of a damaged file every
+    // readable entry is kept; the file itself is copied to path + ".damaged" and what was dropped is
+    // logged. Temporary files left by a write that was killed are removed.
     explicit UserDefaults(std::string path);
 
     // The value stored under the key as a boolean (a number is true when not 0); nothing when the
@@ -27,7 +29,8 @@ public:
     std::optional<int32_t> integerForKey(const std::string& key) const;
 
     // Store the value and write the file; false when the file could not be written (the value is
-    // still kept for this process).
+    // still kept for this process). A key with a control character other than tab, line feed or
+    // carriage return (a NUL) is refused with a message and not stored.
     bool setBool(const std::string& key, bool value);
     bool setInteger(const std::string& key, int32_t value);
 
@@ -37,6 +40,7 @@ public:
     const std::string& path() const { return _path; }
 
 private:
+    void load();
     const PlistObject* find(const std::string& key) const;
     bool store(const std::string& key, PlistObject value);
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/PropertyList.h"
 
@@ -105,6 +109,40 @@ TEST(PropertyListTest, SerializedTextParsesBackToTheSameTree)
     EXPECT_EQ(list.elements[0].kind, PlistObject::Kind::Date);
     EXPECT_EQ(list.elements[0].text, "2014-05-01T10:00:00Z");
     EXPECT_EQ(list.elements[1].kind, PlistObject::Kind::Array);
+}
+
+TEST(PropertyListTest, StringsWithLineBreaksAndSurroundingSpaceReadBackUnchanged)
+{
+    const std::vector<std::string> texts { "\r", " ", "\t\t", "\r\n", " a b ", "x\ry", "\n" };
+    PlistObject root = PlistObject::makeDictionary();
+    for (const std::string& text : texts)
+        root.entries.emplace_back(text, PlistObject::makeString(text));
+    auto back = parse(serializePropertyList(root));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->entries.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(back->entries[i].first, texts[i]) << "key #" << i;
+        EXPECT_EQ(back->entries[i].second.text, texts[i]) << "string #" << i;
+    }
+}
+
+TEST(PropertyListTest, TextWithANulOrAnotherControlCharacterIsNotWritten)
+{
+    char folder[] = "/tmp/kite-plist-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/out.plist";
+    for (const std::string& bad : { std::string("a\0b", 3), std::string("bell\a") }) {
+        PlistObject asString = PlistObject::makeDictionary();
+        asString.entries.emplace_back("key", PlistObject::makeString(bad));
+        PlistObject asKey = PlistObject::makeDictionary();
+        asKey.entries.emplace_back(bad, PlistObject::makeBoolean(true));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(writePropertyList(path, asString));
+        EXPECT_FALSE(writePropertyList(path, asKey));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot carry"), std::string::npos);
+    }
+    EXPECT_FALSE(std::ifstream(path).good()) << "nothing was written";
+    std::remove(folder);
 }
 
 }  // namespace

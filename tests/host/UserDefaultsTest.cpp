@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "host/UserDefaults.h"
 
@@ -73,9 +75,78 @@ TEST_F(UserDefaultsTest, DamagedStoresStartEmptyAndTheNextSetRepairsThem)
         ASSERT_TRUE(defaults.setInteger("a", 1));
         EXPECT_EQ(UserDefaults(path).integerForKey("a"), 1);
     }
+    EXPECT_TRUE(fs::exists(path + ".damaged"));
     UserDefaults unwritable((scratch / "missing/UserDefaults.plist").string());
     EXPECT_FALSE(unwritable.setBool("a", true));
     EXPECT_EQ(unwritable.boolForKey("a"), true) << "kept for this process";
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST_F(UserDefaultsTest, ADamagedStoreKeepsItsReadableKeysAndTheDamagedFileBesideIt)
+{
+    const std::string damaged = "<plist version=\"1.0\"><dict>"
+                                "<key>ChallengeLevel</key><integer>3</integer>"
+                                "<key>heroLock2</key><integer>1.5</integer>"
+                                "<key>isFirstTime</key><false/>"
+                                "<key>heroLock4</key><key>heroLock9</key><true/>"
+                                "<stray/><key>heroLock10</key>"
+                                "</dict></plist>";
+    writeStore(damaged);
+    testing::internal::CaptureStderr();
+    {
+        UserDefaults defaults(path);
+        EXPECT_EQ(defaults.integerForKey("ChallengeLevel"), 3);
+        EXPECT_EQ(defaults.boolForKey("isFirstTime"), false);
+        EXPECT_EQ(defaults.boolForKey("heroLock9"), true);
+        EXPECT_FALSE(defaults.integerForKey("heroLock2"));
+        EXPECT_FALSE(defaults.boolForKey("heroLock4"));
+        ASSERT_TRUE(defaults.setBool("heroLock11", true));
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("\"heroLock2\", \"heroLock4\", \"heroLock10\""), std::string::npos) << log;
+    EXPECT_EQ(fileText(path + ".damaged"), damaged);
+
+    const UserDefaults reopened(path);
+    EXPECT_EQ(reopened.integerForKey("ChallengeLevel"), 3) << "the write after the damage kept the readable keys";
+    EXPECT_EQ(reopened.boolForKey("heroLock9"), true);
+    EXPECT_EQ(reopened.boolForKey("heroLock11"), true);
+}
+
+TEST_F(UserDefaultsTest, KeysComeBackExactlyAndWhatTheFileCannotCarryIsRefused)
+{
+    const std::vector<std::string> keys { "\r", "  ", "\t", " lead", "trail\t", "a\r\nb", "\n\n", "<&>" };
+    {
+        UserDefaults defaults(path);
+        for (size_t i = 0; i < keys.size(); ++i)
+            ASSERT_TRUE(defaults.setInteger(keys[i], static_cast<int32_t>(i) + 1));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(defaults.setInteger(std::string("nul\0inside", 10), 5));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos);
+        EXPECT_FALSE(defaults.integerForKey(std::string("nul\0inside", 10)));
+        EXPECT_FALSE(defaults.integerForKey("nul")) << "nothing was stored under a shortened key";
+    }
+    const UserDefaults reopened(path);
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(reopened.integerForKey(keys[i]), static_cast<int32_t>(i) + 1) << "key #" << i;
+    EXPECT_FALSE(fs::exists(path + ".damaged"));
+}
+
+TEST_F(UserDefaultsTest, TemporaryFilesOfAKilledWriteAreRemovedAtStartUp)
+{
+    for (const char* name : { "UserDefaults.plist.a1B2c3", "UserDefaults.plist.zzzzzz", "UserDefaults.plist.damaged",
+             "UserDefaults.plist.a1B2c", "Other.plist.a1B2c3" })
+        std::ofstream(scratch / name) << "x";
+    UserDefaults defaults(path);
+    EXPECT_FALSE(fs::exists(scratch / "UserDefaults.plist.a1B2c3"));
+    EXPECT_FALSE(fs::exists(scratch / "UserDefaults.plist.zzzzzz"));
+    EXPECT_TRUE(fs::exists(scratch / "UserDefaults.plist.damaged"));
+    EXPECT_TRUE(fs::exists(scratch / "UserDefaults.plist.a1B2c"));
+    EXPECT_TRUE(fs::exists(scratch / "Other.plist.a1B2c3"));
 }
 
 }  // namespace
