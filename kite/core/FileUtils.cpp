@@ -3,6 +3,7 @@
 #include <new>
 
 #include "kite/core/FileUtilsApple.h"
+#include "kite/core/Log.h"
 
 namespace kite {
 
@@ -52,6 +53,30 @@ bool FileUtils::init()
 void FileUtils::purgeCachedEntries()
 {
     _fullPathCache.clear();
+    _reportedMissing.clear();
+}
+
+bool FileUtils::findOrReport(const char* what, const std::string& name)
+{
+    const std::string fullPath = fullPathForFilename(name);
+    if (!fullPath.empty() && isAbsolutePath(fullPath) && isFileExist(fullPath))
+        return true;
+    if (!_reportedMissing.insert(name).second)
+        return false;
+    if (isAbsolutePath(name)) {
+        log("FileUtils: %s \"%s\" not found", what, name.c_str());
+        return false;
+    }
+    // Relative search paths are folders of the bundle; the empty one is the bundle itself.
+    std::string tried;
+    for (const std::string& searchPath : _searchPathArray) {
+        for (const std::string& resolution : _searchResolutionsOrderArray) {
+            const std::string folder = searchPath + resolution;
+            tried += (tried.empty() ? "\"" : ", \"") + (folder.empty() ? "(bundle)" : folder) + "\"";
+        }
+    }
+    log("FileUtils: %s \"%s\" not found; searched %s", what, name.c_str(), tried.empty() ? "nothing" : tried.c_str());
+    return false;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename)

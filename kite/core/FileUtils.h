@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "kite/core/Data.h"
@@ -30,8 +31,11 @@ public:
 
     // Text mode, cut at the first zero byte; empty when the file gives no bytes.
     virtual std::string getStringFromFile(const std::string& filename);
-    // The whole file; empty when the name is empty, the file cannot be opened or is empty.
+    // The whole file; empty when the name is empty, the file cannot be opened or is empty. Only
+    // regular files are read: a folder, a FIFO or a device gives empty data at once.
     virtual Data getDataFromFile(const std::string& filename);
+    // The same for a full path taken as it is: no search, no cache, no instance. Safe on any thread.
+    static Data getDataFromFullPath(const std::string& fullPath);
     // A malloc'd copy of the whole file (the caller frees it) with its size; null with size 0 when
     // the file cannot be opened or the buffer cannot be allocated.
     virtual unsigned char* getFileData(const std::string& filename, const char* mode, ssize_t* size);
@@ -41,6 +45,10 @@ public:
 
     // The full path of a resource name, or the name unchanged when it is not found.
     virtual std::string fullPathForFilename(const std::string& filename);
+    // True when name resolves to a file that exists. Otherwise false, and the first time for that
+    // name the log says which kind of file (what: "image", "sprite sheet", ...) was not found and
+    // which search paths were tried.
+    bool findOrReport(const char* what, const std::string& name);
 
     // Reads a property list {"metadata": {"version": 1}, "filenames": {name: replacement}} and makes
     // its "filenames" the lookup dictionary; a missing, malformed or wrong-version file changes nothing.
@@ -107,12 +115,15 @@ protected:
 
     // The whole file in text mode (with a terminator past the reported size) or byte mode.
     Data getData(const std::string& filename, bool forString);
+    static Data readFile(const std::string& fullPath, bool forString);
 
     ValueMap _filenameLookupDict;
     std::vector<std::string> _searchResolutionsOrderArray;
     std::vector<std::string> _searchPathArray;
     std::string _defaultResRootPath;
     std::unordered_map<std::string, std::string> _fullPathCache;
+    // Names already reported missing, so that a missing file is reported once.
+    std::unordered_set<std::string> _reportedMissing;
 
 private:
     static int removeDirectoryEntry(const char* path, const struct stat* info, int type, FTW* walk);

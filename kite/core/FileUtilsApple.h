@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "host/Bundle.h"
+#include "host/PropertyList.h"
 #include "kite/core/FileUtils.h"
 
 namespace kite {
@@ -35,6 +37,8 @@ public:
                                                    const std::string& filename) override;
 
 private:
+    std::optional<host::PlistObject> readPropertyListFile(const std::string& filename);
+
     host::Bundle bundle;
 };
 

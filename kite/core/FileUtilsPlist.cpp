@@ -134,9 +134,21 @@ ValueMap mapFromRoot(const std::optional<PlistObject>& root)
 
 }  // namespace
 
+// The file's property list, read like any other file (a FIFO or a device gives nothing at once); a
+// missing file is reported.
+std::optional<host::PlistObject> FileUtilsApple::readPropertyListFile(const std::string& filename)
+{
+    if (!findOrReport("property list", filename))
+        return std::nullopt;
+    const Data data = getDataFromFullPath(fullPathForFilename(filename));
+    if (data.isNull())
+        return std::nullopt;
+    return host::parsePropertyList(reinterpret_cast<const char*>(data.getBytes()), static_cast<size_t>(data.getSize()));
+}
+
 ValueMap FileUtilsApple::getValueMapFromFile(const std::string& filename)
 {
-    return mapFromRoot(host::readPropertyList(fullPathForFilename(filename)));
+    return mapFromRoot(readPropertyListFile(filename));
 }
 
 ValueMap FileUtilsApple::getValueMapFromData(const char* filedata, int filesize)
@@ -148,7 +160,7 @@ ValueMap FileUtilsApple::getValueMapFromData(const char* filedata, int filesize)
 
 ValueVector FileUtilsApple::getValueVectorFromFile(const std::string& filename)
 {
-    std::optional<PlistObject> root = host::readPropertyList(fullPathForFilename(filename));
+    std::optional<PlistObject> root = readPropertyListFile(filename);
     if (!root || root->kind != PlistObject::Kind::Array)
         return ValueVector();
     return toValueVector(*root);

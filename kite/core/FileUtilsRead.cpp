@@ -1,5 +1,7 @@
 // Reading whole files into memory.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,14 +12,26 @@ namespace kite {
 
 namespace {
 
-// The size of an open regular file; -1 for anything else (a folder, a device, an unreadable status),
-// whose "size" would mean nothing or could ask for a huge buffer.
-long regularFileSize(FILE* file)
+// Opens path for reading only when it is a regular file, with its size. Anything else (a folder, a
+// FIFO, a device) is refused before a read could block on it or its "size" ask for a huge buffer:
+// the open itself does not wait, and the type is checked on what was opened.
+FILE* openRegularFile(const std::string& path, long& size)
 {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
     struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
-        return -1;
-    return static_cast<long>(info.st_size);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+        return nullptr;
+    }
+    size = static_cast<long>(info.st_size);
+    return file;
 }
 
 }  // namespace
@@ -26,14 +40,24 @@ Data FileUtils::getData(const std::string& filename, bool forString)
 {
     if (filename.empty())
         return Data::Null;
+    return readFile(fullPathForFilename(filename), forString);
+}
 
-    const std::string fullPath = fullPathForFilename(filename);
-    FILE* file = std::fopen(fullPath.c_str(), forString ? "rt" : "rb");
+Data FileUtils::getDataFromFullPath(const std::string& fullPath)
+{
+    if (fullPath.empty())
+        return Data::Null;
+    return readFile(fullPath, false);
+}
+
+Data FileUtils::readFile(const std::string& fullPath, bool forString)
+{
+    long size = 0;
+    FILE* file = openRegularFile(fullPath, size);
     if (!file)
         return Data();
 
     Data result;
-    const long size = regularFileSize(file);
     if (size > 0) {
         // Text gets a terminator after the bytes; the reported size leaves it out.
         auto* buffer = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(size) + (forString ? 1 : 0)));
@@ -71,21 +95,18 @@ unsigned char* FileUtils::getFileData(const std::string& filename, const char* m
     if (filename.empty() || !mode)
         return nullptr;
 
-    const std::string fullPath = fullPathForFilename(filename);
-    FILE* file = std::fopen(fullPath.c_str(), mode);
+    // The file is only read, and text and byte modes read the same bytes here.
+    long fileSize = 0;
+    FILE* file = openRegularFile(fullPathForFilename(filename), fileSize);
     if (!file)
         return nullptr;
 
-    unsigned char* buffer = nullptr;
-    const long fileSize = regularFileSize(file);
-    if (fileSize >= 0) {
-        // One spare byte keeps an empty file's buffer a real allocation.
-        buffer = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(fileSize) + 1));
-        if (buffer) {
-            const size_t readSize = std::fread(buffer, 1, static_cast<size_t>(fileSize), file);
-            if (size)
-                *size = static_cast<ssize_t>(readSize);
-        }
+    // One spare byte keeps an empty file's buffer a real allocation.
+    auto* buffer = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(fileSize) + 1));
+    if (buffer) {
+        const size_t readSize = std::fread(buffer, 1, static_cast<size_t>(fileSize), file);
+        if (size)
+            *size = static_cast<ssize_t>(readSize);
     }
     std::fclose(file);
     return buffer;

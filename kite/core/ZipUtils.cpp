@@ -23,8 +23,8 @@ int fail(z_stream& stream, int status, unsigned char** out)
 
 }  // namespace
 
-int ZipUtils::inflateMemoryWithHint(const unsigned char* in, ssize_t inLength, unsigned char** out,
-                                    ssize_t* outLength, ssize_t outLengthHint)
+int ZipUtils::inflateMemoryWithHint(const unsigned char* in, ssize_t inLength, unsigned char** out, ssize_t* outLength,
+    ssize_t outLengthHint, size_t maxOutLength)
 {
     *out = nullptr;
     *outLength = 0;
@@ -32,6 +32,8 @@ int ZipUtils::inflateMemoryWithHint(const unsigned char* in, ssize_t inLength, u
         return Z_STREAM_ERROR;
     // A hint of 0 would never grow by doubling.
     size_t bufferSize = outLengthHint > 0 ? static_cast<size_t>(outLengthHint) : 1;
+    if (maxOutLength > 0 && bufferSize > maxOutLength)
+        bufferSize = maxOutLength;
     if (bufferSize > UINT_MAX)
         return Z_MEM_ERROR;
     *out = static_cast<unsigned char*>(std::malloc(bufferSize));
@@ -50,8 +52,17 @@ int ZipUtils::inflateMemoryWithHint(const unsigned char* in, ssize_t inLength, u
         return status;
     }
 
+    const bool gzip = isGZipBuffer(in, inLength);
     for (;;) {
         status = inflate(&stream, Z_NO_FLUSH);
+        // gzip files may hold several members one after the other: the data is all of them. Any
+        // other bytes after a member would be silently dropped, so they make the data unreadable.
+        if (status == Z_STREAM_END && gzip && stream.avail_in > 0) {
+            if (!isGZipBuffer(stream.next_in, ssize_t(stream.avail_in)))
+                return fail(stream, Z_DATA_ERROR, out);
+            inflateReset(&stream);
+            continue;
+        }
         if (status == Z_STREAM_END)
             break;
         if (status == Z_NEED_DICT)
@@ -61,18 +72,24 @@ int ZipUtils::inflateMemoryWithHint(const unsigned char* in, ssize_t inLength, u
         // Room left means the input ran out before the end of the stream: more space would not help.
         if (stream.avail_out != 0)
             return fail(stream, Z_BUF_ERROR, out);
-        if (bufferSize > UINT_MAX)
+        // Full at the cap, with more to come: the data is larger than the caller accepts.
+        if (maxOutLength > 0 && bufferSize >= maxOutLength)
             return fail(stream, Z_MEM_ERROR, out);
-        auto* grown = static_cast<unsigned char*>(std::realloc(*out, bufferSize * 2));
+        size_t grownSize = bufferSize * 2;
+        if (maxOutLength > 0 && grownSize > maxOutLength)
+            grownSize = maxOutLength;
+        if (grownSize - bufferSize > UINT_MAX)
+            return fail(stream, Z_MEM_ERROR, out);
+        auto* grown = static_cast<unsigned char*>(std::realloc(*out, grownSize));
         if (!grown)
             return fail(stream, Z_MEM_ERROR, out);
         *out = grown;
         stream.next_out = grown + bufferSize;
-        stream.avail_out = static_cast<uInt>(bufferSize);
-        bufferSize *= 2;
+        stream.avail_out = static_cast<uInt>(grownSize - bufferSize);
+        bufferSize = grownSize;
     }
 
-    *outLength = static_cast<ssize_t>(stream.total_out);
+    *outLength = static_cast<ssize_t>(stream.next_out - *out);
     return inflateEnd(&stream);
 }
 

@@ -18,9 +18,11 @@ public:
     // Inflates a zlib or gzip stream (the header tells which) into a buffer that starts at the hint's
     // size and doubles while more output comes. Returns a zlib status: Z_OK with the buffer in *out and
     // its used length in *outLength, or an error with *out null. A stream that ends before its end
-    // marker gives Z_BUF_ERROR.
-    static int inflateMemoryWithHint(const unsigned char* in, ssize_t inLength, unsigned char** out,
-                                     ssize_t* outLength, ssize_t outLengthHint);
+    // marker gives Z_BUF_ERROR. A gzip stream is read member after member to its end; other bytes after
+    // a gzip member give Z_DATA_ERROR. With maxOutLength above 0, data that would inflate to
+    // more bytes gives Z_MEM_ERROR once that many are out.
+    static int inflateMemoryWithHint(const unsigned char* in, ssize_t inLength, unsigned char** out, ssize_t* outLength,
+        ssize_t outLengthHint, size_t maxOutLength = 0);
     // The same, returning the unpacked length, or 0 with *out null on any error.
     static ssize_t inflateMemoryWithHint(const unsigned char* in, ssize_t inLength, unsigned char** out,
                                          ssize_t outLengthHint);

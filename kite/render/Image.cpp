@@ -4,6 +4,7 @@
 #include "kite/core/Data.h"
 #include "kite/core/FileUtils.h"
 #include "kite/core/ZipUtils.h"
+#include "kite/render/ImageBytes.h"
 #include "kite/render/decoders/ETC1.h"
 #include "kite/render/decoders/ImageByteCount.h"
 #include "kite/render/decoders/TGA.h"
@@ -17,6 +18,9 @@ namespace kite {
 namespace {
 
 using PixelFormat = Texture2D::PixelFormat;
+
+// Where the inflate buffer starts; it doubles as more comes out.
+constexpr ssize_t kInflateHint = 256 * 1024;
 
 struct FreeDeleter {
     void operator()(unsigned char* bytes) const { std::free(bytes); }
@@ -100,12 +104,10 @@ bool Image::initFromFile(const std::string& path)
 
 bool Image::setFilePathAndLoad(const std::string& fullPath)
 {
-    // A full path is read as it is: the resolver's cache is not consulted.
-    FileUtils* fileUtils = FileUtils::getInstance();
-    if (!fileUtils)
-        return false;
+    // A full path is read as it is, without the resolver's state: the texture cache's loading
+    // thread calls this.
     _filePath = fullPath;
-    Data data = fileUtils->getDataFromFile(_filePath);
+    Data data = FileUtils::getDataFromFullPath(_filePath);
     return initFromMemory(data.getBytes(), data.getSize());
 }
 
@@ -126,7 +128,10 @@ bool Image::initFromMemory(const unsigned char* data, ssize_t dataLen)
         std::memcpy(container.get(), data, size_t(dataLen));
         unpackedLen = ZipUtils::inflateKTZBuffer(container.get(), dataLen, &unpacked);
     } else if (ZipUtils::isGZipBuffer(data, dataLen)) {
-        unpackedLen = ZipUtils::inflateMemory(data, dataLen, &unpacked);
+        if (ZipUtils::inflateMemoryWithHint(
+                data, dataLen, &unpacked, &unpackedLen, kInflateHint, imagebytes::kMaxInflatedBytes)
+            != 0)
+            return false;
     } else {
         return decode(data, dataLen);
     }

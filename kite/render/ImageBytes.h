@@ -11,6 +11,10 @@ namespace kite::imagebytes {
 // RGBA at most) while keeping width x height x 4 far from overflow.
 constexpr uint32_t kMaxDecodedSide = 16384;
 
+// The most bytes compressed image data may inflate to: what the largest accepted image needs. A small
+// gzip file could otherwise unpack to gigabytes before any decoder looks at it.
+constexpr size_t kMaxInflatedBytes = size_t(kMaxDecodedSide) * kMaxDecodedSide * 4;
+
 inline uint16_t readLittleEndian16(const uint8_t* bytes)
 {
     return uint16_t(bytes[0] | bytes[1] << 8);

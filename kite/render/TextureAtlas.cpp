@@ -175,8 +175,13 @@ void TextureAtlas::removeAllQuads()
 
 void TextureAtlas::increaseTotalQuadsWith(int64_t amount)
 {
-    const int64_t total = _totalQuads + amount;
-    _totalQuads = total < 0 ? 0 : (total > _capacity ? _capacity : total);
+    // Compared before adding, so that no amount can overflow the sum.
+    if (amount > _capacity - _totalQuads)
+        _totalQuads = _capacity;
+    else if (amount < -_totalQuads)
+        _totalQuads = 0;
+    else
+        _totalQuads += amount;
 }
 
 bool TextureAtlas::resizeCapacity(int64_t newCapacity)
@@ -219,7 +224,7 @@ void TextureAtlas::drawQuads()
 
 void TextureAtlas::drawNumberOfQuads(int64_t count, int64_t start)
 {
-    if (count <= 0 || start < 0 || start + count > _capacity)
+    if (count <= 0 || start < 0 || start > _capacity || count > _capacity - start)
         return;
     GL::bindTexture2D(_texture ? _texture->getName() : 0);
 

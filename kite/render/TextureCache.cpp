@@ -64,12 +64,15 @@ std::string TextureCache::getDescription() const
 
 Texture2D* TextureCache::addImage(const std::string& path)
 {
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    FileUtils* files = FileUtils::getInstance();
+    const std::string fullPath = files->fullPathForFilename(path);
     if (fullPath.empty())
         return nullptr;
     const auto found = _textures.find(fullPath);
     if (found != _textures.end())
         return found->second;
+    if (!files->findOrReport("image", path))
+        return nullptr;
 
     auto* image = new (std::nothrow) Image();
     if (!image)
@@ -120,8 +123,12 @@ void TextureCache::addImageAsync(const std::string& path, const AsyncCallback& c
     }
     ++_asyncRefCount;
 
+    // Names are resolved here, on the main thread, which owns FileUtils' caches: the loading thread
+    // only reads full paths. A name that was not found stays queued so that its callback gets null
+    // in a later frame like any other failed load.
     auto request = std::make_unique<AsyncLoadRequest>();
     request->filename = fullPath;
+    request->resolved = FileUtils::getInstance()->isAbsolutePath(fullPath);
     request->callback = callback;
     {
         std::lock_guard<std::mutex> lock(_requestMutex);
@@ -232,7 +239,7 @@ void TextureCache::loadImage()
 
         // A file already made into a texture, or decoded and waiting, is not decoded again.
         Image* image = nullptr;
-        if (!hasTexture(request->filename) && !hasResultFor(request->filename)) {
+        if (request->resolved && !hasTexture(request->filename) && !hasResultFor(request->filename)) {
             image = new (std::nothrow) Image();
             if (image && !image->setFilePathAndLoad(request->filename)) {
                 image->release();

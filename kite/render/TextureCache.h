@@ -30,7 +30,9 @@ public:
 
     // One asynchronous request: the file's full path and who to tell (possibly nobody).
     struct AsyncLoadRequest {
+        // The full path, or the name asked for when it was not found.
         std::string filename;
+        bool resolved = false;
         AsyncCallback callback;
     };
 

@@ -1,6 +1,7 @@
 #include "kite/scene/SpriteFrameCache.h"
 
 #include "kite/core/FileUtils.h"
+#include "kite/core/Log.h"
 #include "kite/core/math/BraceForm.h"
 #include "kite/render/TextureCache.h"
 #include "kite/scene/Director.h"
@@ -66,6 +67,28 @@ SpriteFrame* frameFromEntry(const ValueMap& entry, int format, Texture2D* textur
         SizeFromString(valueFor(entry, "spriteSourceSize").asString()));
 }
 
+// Beyond four times the largest texture side, a frame's numbers cannot describe a real sheet.
+constexpr float kMaxFrameCoordinate = 65536.0f;
+
+bool isSaneCoordinate(float value, bool mayBeNegative)
+{
+    return std::isfinite(value) && std::fabs(value) <= kMaxFrameCoordinate && (mayBeNegative || value >= 0.0f);
+}
+
+// A frame a sheet can really describe: finite numbers, no negative rectangle or size, nothing absurd.
+// Offsets may point either way.
+bool hasUsableGeometry(const SpriteFrame& frame)
+{
+    const Rect& rect = frame.getRectInPixels();
+    const Vec2& offset = frame.getOffsetInPixels();
+    const Size& original = frame.getOriginalSizeInPixels();
+    for (float value :
+        { rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, original.width, original.height })
+        if (!isSaneCoordinate(value, false))
+            return false;
+    return isSaneCoordinate(offset.x, true) && isSaneCoordinate(offset.y, true);
+}
+
 TextureCache* textureCache()
 {
     Director* director = Director::getInstance();
@@ -115,7 +138,9 @@ bool SpriteFrameCache::init()
 ValueMap SpriteFrameCache::readSheet(const std::string& plist)
 {
     FileUtils* files = FileUtils::getInstance();
-    return files ? files->getValueMapFromFile(files->fullPathForFilename(plist)) : ValueMap();
+    if (!files || !files->findOrReport("sprite sheet", plist))
+        return ValueMap();
+    return files->getValueMapFromFile(files->fullPathForFilename(plist));
 }
 
 std::string SpriteFrameCache::texturePathForSheet(const ValueMap& sheet, const std::string& plist)
@@ -143,7 +168,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist)
     Texture2D* texture = cache ? cache->addImage(texturePathForSheet(sheet, plist)) : nullptr;
     if (!texture)
         return;
-    addSpriteFramesWithDictionary(sheet, texture);
+    addSpriteFrames(sheet, texture, plist);
     _loadedFileNames.insert(plist);
 }
 
@@ -162,11 +187,16 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     ValueMap sheet = readSheet(plist);
     if (sheet.empty())
         return;
-    addSpriteFramesWithDictionary(sheet, texture);
+    addSpriteFrames(sheet, texture, plist);
     _loadedFileNames.insert(plist);
 }
 
 void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture)
+{
+    addSpriteFrames(dictionary, texture, "(dictionary)");
+}
+
+void SpriteFrameCache::addSpriteFrames(const ValueMap& dictionary, Texture2D* texture, const std::string& sheetName)
 {
     const int format = sheetFormat(dictionary);
     if (!isKnownFormat(format))
@@ -175,6 +205,13 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
         if (_spriteFrames.at(name) || value.getType() != Value::Type::MAP)
             continue;
         const ValueMap& entry = value.asValueMap();
+        SpriteFrame* frame = frameFromEntry(entry, format, texture);
+        if (frame && !hasUsableGeometry(*frame)) {
+            log("SpriteFrameCache: frame \"%s\" of sheet \"%s\" has negative, unreadable or absurd geometry; "
+                "it is left out",
+                name.c_str(), sheetName.c_str());
+            continue;
+        }
         if (format == 3) {
             const Value& aliases = valueFor(entry, "aliases");
             if (aliases.getType() == Value::Type::VECTOR) {
@@ -182,7 +219,7 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
                     _spriteFramesAliases[alias.asString()] = Value(name);
             }
         }
-        _spriteFrames.insert(name, frameFromEntry(entry, format, texture));
+        _spriteFrames.insert(name, frame);
     }
 }
 

@@ -56,6 +56,8 @@ public:
 private:
     // The sheet's dictionary; empty when it cannot be read.
     static ValueMap readSheet(const std::string& plist);
+    // sheetName names the sheet in the log when a frame is refused.
+    void addSpriteFrames(const ValueMap& dictionary, Texture2D* texture, const std::string& sheetName);
     // Where the texture of a sheet read from plist is looked for.
     static std::string texturePathForSheet(const ValueMap& sheet, const std::string& plist);
 

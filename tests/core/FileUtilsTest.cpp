@@ -165,6 +165,37 @@ TEST_F(FileUtilsTest, BundleNamesAreRelativeAndAbsolutePathsAreTheFileSystems)
     EXPECT_TRUE(fs::is_directory(writable));
 }
 
+// Reading a FIFO would wait for a writer that never comes: what is not a regular file gives nothing,
+// at once.
+TEST_F(FileUtilsTest, WhatIsNotARegularFileIsNotReadAndNeverBlocks)
+{
+    const std::string fifo = (scratch / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : { fifo, std::string("/dev/zero"), scratch.string() }) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(files->getDataFromFile(path).isNull());
+        EXPECT_TRUE(FileUtils::getDataFromFullPath(path).isNull());
+        EXPECT_EQ(files->getStringFromFile(path), "");
+        ssize_t size = 1;
+        EXPECT_EQ(files->getFileData(path, "rb", &size), nullptr);
+        EXPECT_EQ(size, 0);
+        EXPECT_TRUE(files->getValueMapFromFile(path).empty());
+    }
+}
+
+TEST_F(FileUtilsTest, AMissingFileIsReportedOnceWithTheSearchPathsTried)
+{
+    files->setSearchPaths({ scratch.string() + "/one/", scratch.string() + "/two/" });
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(files->findOrReport("image", "gone.png"));
+    EXPECT_FALSE(files->findOrReport("image", "gone.png"));
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.find("FileUtils: image \"gone.png\" not found; searched \"" + scratch.string() + "/one/\""), 0u)
+        << log;
+    EXPECT_NE(log.find(scratch.string() + "/two/"), std::string::npos) << log;
+    EXPECT_EQ(log.find("gone.png", log.find('\n')), std::string::npos) << "once: " << log;
+}
+
 TEST_F(FileUtilsTest, ReadsWholeFilesAndTextUpToTheFirstZero)
 {
     writeFile(bundle / "zero.bin", std::string("ab\0cd", 5));

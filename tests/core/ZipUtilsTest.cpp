@@ -55,6 +55,12 @@ Bytes deflateBytes(const Bytes& plain, int windowBits)
 Bytes zlibBytes(const Bytes& plain) { return deflateBytes(plain, 15); }
 Bytes gzipBytes(const Bytes& plain) { return deflateBytes(plain, 15 + 16); }
 
+Bytes concatBytes(Bytes head, const Bytes& tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
 struct Header {
     const char* signature;
     uint16_t compression;
@@ -202,6 +208,43 @@ TEST(ZipUtilsTest, TruncatedOrCorruptStreamsFailWithoutGrowingForever)
         EXPECT_EQ(out, nullptr);
         out = &sentinel;
         EXPECT_EQ(ZipUtils::inflateMemory(c.input.data(), static_cast<ssize_t>(c.input.size()), &out), 0);
+        EXPECT_EQ(out, nullptr);
+    }
+}
+
+TEST(ZipUtilsTest, ACapRefusesDataThatInflatesBeyondIt)
+{
+    const Bytes plain(1000, 'k');
+    for (const Bytes& packed : { zlibBytes(plain), gzipBytes(plain) }) {
+        unsigned char* out = nullptr;
+        ssize_t length = 0;
+        EXPECT_EQ(
+            ZipUtils::inflateMemoryWithHint(packed.data(), ssize_t(packed.size()), &out, &length, 16, 1000), Z_OK);
+        EXPECT_EQ(length, 1000);
+        std::free(out);
+        EXPECT_EQ(ZipUtils::inflateMemoryWithHint(packed.data(), ssize_t(packed.size()), &out, &length, 16, 999),
+            Z_MEM_ERROR);
+        EXPECT_EQ(out, nullptr);
+        EXPECT_EQ(ZipUtils::inflateMemoryWithHint(packed.data(), ssize_t(packed.size()), &out, &length, 4096, 999),
+            Z_MEM_ERROR)
+            << "a hint above the cap starts at the cap";
+    }
+}
+
+TEST(ZipUtilsTest, EveryGzipMemberIsReadAndOtherTrailingBytesAreRefused)
+{
+    const Bytes first(300, 'a');
+    const Bytes second(200, 'b');
+    const Bytes twoMembers = concatBytes(gzipBytes(first), gzipBytes(second));
+    unsigned char* out = nullptr;
+    const ssize_t length = ZipUtils::inflateMemory(twoMembers.data(), ssize_t(twoMembers.size()), &out);
+    ASSERT_EQ(length, 500);
+    EXPECT_EQ(Bytes(out, out + length), concatBytes(first, second));
+    std::free(out);
+
+    for (const Bytes& tail : { Bytes { 'x' }, Bytes(4, 0), Bytes { 0x1F } }) {
+        const Bytes trailing = concatBytes(gzipBytes(first), tail);
+        EXPECT_EQ(ZipUtils::inflateMemory(trailing.data(), ssize_t(trailing.size()), &out), 0);
         EXPECT_EQ(out, nullptr);
     }
 }

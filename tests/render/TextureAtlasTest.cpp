@@ -160,6 +160,23 @@ TEST_F(TextureAtlasTest, IncreasingTheTotalStaysWithinCapacity)
     EXPECT_EQ(atlas->getTotalQuads(), 3);
 }
 
+// Huge counts from a caller are clamped or ignored without their sums overflowing (UBSan would stop).
+TEST_F(TextureAtlasTest, HugeCountsAndRangesAreCheckedWithoutOverflow)
+{
+    makeAtlas(3);
+    atlas->increaseTotalQuadsWith(INT64_MAX);
+    EXPECT_EQ(atlas->getTotalQuads(), 3);
+    atlas->increaseTotalQuadsWith(INT64_MIN);
+    EXPECT_EQ(atlas->getTotalQuads(), 0);
+    atlas->increaseTotalQuadsWith(1);
+    atlas->increaseTotalQuadsWith(-INT64_MAX);
+    EXPECT_EQ(atlas->getTotalQuads(), 0);
+    for (const auto& [count, start] :
+        { std::pair<int64_t, int64_t> { INT64_MAX, INT64_MAX }, { INT64_MAX, 1 }, { 1, INT64_MAX }, { 2, 2 } })
+        atlas->drawNumberOfQuads(count, start);  // out of range: nothing is drawn
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(TextureAtlasTest, ResizingCutsTheTotalAndZeroesNewSlots)
 {
     makeAtlas(4);

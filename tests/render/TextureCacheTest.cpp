@@ -220,6 +220,33 @@ TEST_F(TextureCacheTest, AsyncRequestsForUnusableFilesAnswerNull)
     EXPECT_NE(answers[2].texture, nullptr);
 }
 
+// The resolver belongs to the main thread: requests for names not found wait in the queue while the
+// search paths change and the cache is purged, and the loading thread must not look at either (the
+// sanitizers see it when it does).
+TEST_F(TextureCacheTest, PendingRequestsLeaveTheResolverToTheMainThread)
+{
+    std::vector<Answer> answers;
+    FileUtils* files = FileUtils::getInstance();
+    constexpr int kRequests = 40;
+    for (int i = 0; i < kRequests; ++i) {
+        cache->addImageAsync("missing_" + std::to_string(i) + ".png", recordInto(answers));
+        cache->addImageAsync("rgb_row.png", recordInto(answers));
+        files->setSearchPaths({ kFilesDir, kFilesDir + std::to_string(i) + "/" });
+        files->purgeCachedEntries();
+    }
+    for (int i = 0; i < 2000 && answers.size() < 2 * kRequests; ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(answers.size(), 2u * kRequests);
+    int found = 0;
+    for (const Answer& answer : answers) {
+        EXPECT_EQ(answer.thread, std::this_thread::get_id());
+        found += answer.texture != nullptr;
+    }
+    EXPECT_EQ(found, kRequests) << "each name not found answers null, every other one the texture";
+}
+
 TEST_F(TextureCacheTest, UnboundAnswersStillStoreTheirTexture)
 {
     std::vector<Answer> answers;

@@ -173,6 +173,22 @@ TEST_F(SpriteFrameCacheTest, UnknownFormatAndMalformedEntriesAddNothing)
     EXPECT_NE(cache->getSpriteFrameByName("good"), nullptr);
 }
 
+TEST_F(SpriteFrameCacheTest, FramesWithNegativeUnreadableOrAbsurdGeometryAreLeftOutAndNamed)
+{
+    testing::internal::CaptureStdout();
+    cache->addSpriteFramesWithFile(kSprites + "bad_geometry.plist", sheetTexture());
+    const std::string log = testing::internal::GetCapturedStdout();
+    expectFrame(cache->getSpriteFrameByName("good.png"), Rect(0, 0, 4, 4), false, Vec2(-1, 1), Size(4, 4));
+    for (const char* name : { "negative.png", "nan.png", "huge.png", "hugeOffset.png" }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(cache->getSpriteFrameByName(name), nullptr);
+        EXPECT_NE(log.find(std::string("frame \"") + name + "\" of sheet \"" + kSprites + "bad_geometry.plist\""),
+            std::string::npos)
+            << log;
+    }
+    EXPECT_EQ(cache->getSpriteFrameByName("alias.png"), nullptr) << "a refused frame leaves no alias";
+}
+
 // A scratch folder in the writable path, removed afterwards.
 class SpriteFrameCacheScratchTest : public SpriteFrameCacheTest {
 protected:

@@ -99,3 +99,16 @@ save("format9.plist", {
     "upright.png": {"frame": "{{0,0},{16,16}}", "offset": "{0,0}", "sourceSize": "{16,16}"},
 }, {"format": 9, "textureFileName": "sheet.png"})
 (HERE / "broken.plist").write_text("<?xml version=\"1.0\"?><plist><dict><key>frames</key>")
+# Frames no sheet can really describe, beside one good frame: each is left out and named in the log.
+save("bad_geometry.plist", {
+    "good.png": {"spriteSize": "{4,4}", "spriteOffset": "{-1,1}", "spriteSourceSize": "{4,4}",
+                 "textureRect": "{{0,0},{4,4}}", "textureRotated": False},
+    "negative.png": {"spriteSize": "{-4,4}", "spriteOffset": "{0,0}", "spriteSourceSize": "{4,4}",
+                     "textureRect": "{{0,0},{4,4}}", "textureRotated": False},
+    "nan.png": {"spriteSize": "{4,4}", "spriteOffset": "{0,0}", "spriteSourceSize": "{4,4}",
+                "textureRect": "{{nan,0},{4,4}}", "textureRotated": False, "aliases": ["alias.png"]},
+    "huge.png": {"spriteSize": "{4,1e30}", "spriteOffset": "{0,0}", "spriteSourceSize": "{4,4}",
+                 "textureRect": "{{0,0},{4,4}}", "textureRotated": False},
+    "hugeOffset.png": {"spriteSize": "{4,4}", "spriteOffset": "{0,-1e9}", "spriteSourceSize": "{4,4}",
+                       "textureRect": "{{0,0},{4,4}}", "textureRotated": False},
+}, {"format": 3, "textureFileName": "sheet.png"})
