@@ -127,6 +127,26 @@ private:
     bool decodeLevels(const uint8_t* payload, const std::vector<CompressedLevel>& levels, size_t bytesPerPixel,
         LevelDecoder decodeLevel, int mode);
 
+    // What a file of 4 x 4 colour blocks (DDS, KTX) says about its levels, as its header gives them.
+    struct BlockFile {
+        uint32_t width;
+        uint32_t height;
+        uint32_t declaredLevels;
+        size_t blockBytes;
+        // Bytes between one level and the next (a size field).
+        size_t gap;
+        const uint8_t* payload;
+        size_t available;
+        // True when the GPU takes the blocks as they are, in storedFormat.
+        bool gpuTakesBlocks;
+        Texture2D::PixelFormat storedFormat;
+        LevelDecoder decodeLevel;
+        int mode;
+    };
+    // Lays out the file's levels (at most MIPMAP_MAX, down to 1 x 1) and keeps them for the GPU or
+    // decodes them to RGBA8888. Block formats hold straight alpha.
+    bool loadBlockLevels(const BlockFile& file);
+
     unsigned char* _data = nullptr;
     ssize_t _dataLen = 0;
     int _width = 0;

@@ -4,8 +4,6 @@
 #include "kite/render/ImageBytes.h"
 #include "kite/render/decoders/S3TC.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace kite {
@@ -57,28 +55,13 @@ bool Image::initWithS3TCData(const unsigned char* data, ssize_t dataLen)
         return false;
     // Other block formats would decode to nothing: they are refused rather than shown blank.
     const S3TCKind* kind = findKind(data + kFourCCOffset);
-    uint32_t width = readLittleEndian32(data + kWidthOffset);
-    uint32_t height = readLittleEndian32(data + kHeightOffset);
-    if (!kind || width == 0 || height == 0 || width > INT_MAX || height > INT_MAX)
+    if (!kind)
         return false;
-    // Levels past MIPMAP_MAX, or past 1 x 1, are left out.
-    const uint32_t levelCount = std::min(storedLevelCount(readLittleEndian32(data + kMipmapCountOffset), MIPMAP_MAX),
-        levelsDownToOnePixel(width, height));
-    const auto sizeLevel = [kind](uint32_t levelWidth, uint32_t levelHeight, size_t& bytes) {
-        return blockLevelBytes(levelWidth, levelHeight, 4, 4, 0, kind->blockBytes, bytes);
-    };
-    const uint8_t* payload = data + kHeaderSize;
-    std::vector<CompressedLevel> levels;
-    if (!layOutLevels(width, height, levelCount, sizeLevel, 0, size_t(dataLen) - kHeaderSize, levels))
-        return false;
-
     Configuration* configuration = Configuration::getInstance();
-    if (configuration && configuration->supportsS3TC()) {
-        _renderFormat = kind->format;
-        return keepLevelsAsStored(payload, levels);
-    }
-    _renderFormat = PixelFormat::RGBA8888;
-    return decodeLevels(payload, levels, 4, decodeS3TCLevel, int(kind->mode));
+    return loadBlockLevels({ readLittleEndian32(data + kWidthOffset), readLittleEndian32(data + kHeightOffset),
+        readLittleEndian32(data + kMipmapCountOffset), kind->blockBytes, 0, data + kHeaderSize,
+        size_t(dataLen) - kHeaderSize, configuration && configuration->supportsS3TC(), kind->format, decodeS3TCLevel,
+        int(kind->mode) });
 }
 
 } // namespace kite

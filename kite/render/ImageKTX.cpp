@@ -4,9 +4,6 @@
 #include "kite/render/ImageBytes.h"
 #include "kite/render/decoders/ATITC.h"
 
-#include <algorithm>
-#include <climits>
-
 namespace kite {
 
 namespace {
@@ -59,34 +56,18 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen)
         return false;
     // A KTX of another internal format would decode to nothing: it is refused.
     const ATCKind* kind = findKind(readLittleEndian32(data + kInternalFormatOffset));
-    uint32_t width = readLittleEndian32(data + kWidthOffset);
-    uint32_t height = readLittleEndian32(data + kHeightOffset);
-    if (!kind || width == 0 || height == 0 || width > INT_MAX || height > INT_MAX)
+    if (!kind)
         return false;
-    const uint32_t levelCount = std::min(storedLevelCount(readLittleEndian32(data + kMipmapCountOffset), MIPMAP_MAX),
-        levelsDownToOnePixel(width, height));
-
     // The first level's size field is skipped with the header; the payload starts at its pixels.
     const uint64_t payloadOffset
         = uint64_t(kHeaderSize) + readLittleEndian32(data + kKeyValueLengthOffset) + kLevelSizeField;
     if (payloadOffset > uint64_t(dataLen))
         return false;
-    const auto sizeLevel = [kind](uint32_t levelWidth, uint32_t levelHeight, size_t& bytes) {
-        return blockLevelBytes(levelWidth, levelHeight, 4, 4, 0, kind->blockBytes, bytes);
-    };
-    const uint8_t* payload = data + payloadOffset;
-    std::vector<CompressedLevel> levels;
-    if (!layOutLevels(width, height, levelCount, sizeLevel, kLevelSizeField, size_t(dataLen) - size_t(payloadOffset),
-            levels))
-        return false;
-
     Configuration* configuration = Configuration::getInstance();
-    if (configuration && configuration->supportsATITC()) {
-        _renderFormat = kind->format;
-        return keepLevelsAsStored(payload, levels);
-    }
-    _renderFormat = PixelFormat::RGBA8888;
-    return decodeLevels(payload, levels, 4, decodeATCLevel, int(kind->mode));
+    return loadBlockLevels({ readLittleEndian32(data + kWidthOffset), readLittleEndian32(data + kHeightOffset),
+        readLittleEndian32(data + kMipmapCountOffset), kind->blockBytes, kLevelSizeField, data + payloadOffset,
+        size_t(dataLen) - size_t(payloadOffset), configuration && configuration->supportsATITC(), kind->format,
+        decodeATCLevel, int(kind->mode) });
 }
 
 } // namespace kite

@@ -3,6 +3,7 @@
 #include "kite/render/ImageBytes.h"
 #include "kite/render/decoders/ImageByteCount.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,29 @@ bool Image::layOutLevels(uint32_t width, uint32_t height, uint32_t levelCount, c
         height = imagebytes::halveSide(height);
     }
     return true;
+}
+
+bool Image::loadBlockLevels(const BlockFile& file)
+{
+    if (file.width == 0 || file.height == 0 || file.width > INT_MAX || file.height > INT_MAX)
+        return false;
+    // Levels past MIPMAP_MAX, or past 1 x 1, are left out.
+    const uint32_t levelCount = std::min(imagebytes::storedLevelCount(file.declaredLevels, MIPMAP_MAX),
+        imagebytes::levelsDownToOnePixel(file.width, file.height));
+    const auto sizeLevel = [&file](uint32_t levelWidth, uint32_t levelHeight, size_t& bytes) {
+        return imagebytes::blockLevelBytes(levelWidth, levelHeight, 4, 4, 0, file.blockBytes, bytes);
+    };
+    std::vector<CompressedLevel> levels;
+    if (!layOutLevels(file.width, file.height, levelCount, sizeLevel, file.gap, file.available, levels))
+        return false;
+
+    _hasPremultipliedAlpha = false;
+    if (file.gpuTakesBlocks) {
+        _renderFormat = file.storedFormat;
+        return keepLevelsAsStored(file.payload, levels);
+    }
+    _renderFormat = Texture2D::PixelFormat::RGBA8888;
+    return decodeLevels(file.payload, levels, 4, file.decodeLevel, file.mode);
 }
 
 bool Image::keepLevelsAsStored(const uint8_t* payload, const std::vector<CompressedLevel>& levels)

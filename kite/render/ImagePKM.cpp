@@ -31,6 +31,7 @@ bool Image::initWithETCData(const unsigned char* data, ssize_t dataLen)
         || blockBytes > size_t(dataLen) - ETC_PKM_HEADER_SIZE || !imageByteCount(width, height, 3, bytes))
         return false;
     _renderFormat = Texture2D::PixelFormat::RGB888;
+    _hasPremultipliedAlpha = false;  // no alpha at all
     _width = width;
     _height = height;
     _data = static_cast<unsigned char*>(std::malloc(bytes));

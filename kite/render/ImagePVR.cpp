@@ -6,6 +6,7 @@
 #include "kite/render/decoders/ETC1.h"
 #include "kite/render/decoders/PVRTC.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstring>
@@ -200,8 +201,7 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen)
     if (renderFormat == PixelFormat::NONE)
         return false;
 
-    if (readLittleEndian32(data + 4) & 0x02)
-        _hasPremultipliedAlpha = true;
+    _hasPremultipliedAlpha = (readLittleEndian32(data + 4) & 0x02) != 0;
     uint32_t height = readLittleEndian32(data + 24);
     uint32_t width = readLittleEndian32(data + 28);
     if (!validSides(width, height))
@@ -213,12 +213,19 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen)
     const size_t available = size_t(dataLen) - size_t(payloadOffset);
     // A count of 0 still has the full-size level, which must be there like any other.
     const uint32_t levelCount = storedLevelCount(readLittleEndian32(data + 44), MIPMAP_MAX);
-    const auto sizeLevel = [&stored](uint32_t levelWidth, uint32_t levelHeight, size_t& bytes) {
-        return levelBytes(stored, levelWidth, levelHeight, bytes);
+    // Each level holds every surface of a texture array and every face of a cube map in turn; the
+    // image is the first face of the first surface, so a level spans all of them but keeps one.
+    const uint64_t copies
+        = uint64_t(std::max(readLittleEndian32(data + 36), 1u)) * std::max(readLittleEndian32(data + 40), 1u);
+    const auto sizeLevel = [&stored, copies](uint32_t levelWidth, uint32_t levelHeight, size_t& bytes) {
+        size_t one = 0;
+        return levelBytes(stored, levelWidth, levelHeight, one) && !__builtin_mul_overflow(one, copies, &bytes);
     };
     std::vector<CompressedLevel> levels;
     if (!layOutLevels(width, height, levelCount, sizeLevel, 0, available, levels))
         return false;
+    for (CompressedLevel& level : levels)
+        level.length /= copies;
 
     _renderFormat = renderFormat;
     if (renderFormat == stored.format)

@@ -60,11 +60,17 @@ toff_t tiffSizeProc(thandle_t handle)
     return static_cast<TiffSource*>(handle)->size;
 }
 
-int tiffMapProc(thandle_t, void**, toff_t*)
+// The data is already in memory: libtiff may read it in place, as it does with a mapped file. Some
+// tiled files only decode this way.
+int tiffMapProc(thandle_t handle, void** base, toff_t* size)
 {
-    return 0;
+    auto* source = static_cast<TiffSource*>(handle);
+    *base = const_cast<unsigned char*>(source->data);
+    *size = source->size;
+    return 1;
 }
 
+// Nothing was mapped, so nothing is released.
 void tiffUnmapProc(thandle_t, void*, toff_t) { }
 
 // Failures are reported by the result alone: libtiff's messages are swallowed.

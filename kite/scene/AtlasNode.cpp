@@ -122,14 +122,9 @@ void AtlasNode::setTexture(Texture2D* texture)
 
 void AtlasNode::updateBlendFunc()
 {
-    Texture2D* texture = getTexture();
-    if (texture && texture->hasPremultipliedAlpha()) {
-        _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
-        setOpacityModifyRGB(true);
-    } else {
-        _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
-        setOpacityModifyRGB(false);
-    }
+    const TextureBlending blending = blendingForTexture(getTexture());
+    _blendFunc = blending.blendFunc;
+    setOpacityModifyRGB(blending.opacityModifiesRGB);
 }
 
 }  // namespace kite

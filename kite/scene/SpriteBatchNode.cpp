@@ -67,8 +67,7 @@ bool SpriteBatchNode::init()
 
 bool SpriteBatchNode::initWithTexture(Texture2D* texture, int64_t capacity)
 {
-    _blendFunc = texture && !texture->hasPremultipliedAlpha() ? BlendFunc::ALPHA_NON_PREMULTIPLIED
-                                                              : BlendFunc::ALPHA_PREMULTIPLIED;
+    _blendFunc = blendingForTexture(texture).blendFunc;
     if (capacity == 0)
         capacity = DEFAULT_CAPACITY;
     TextureAtlas* atlas = TextureAtlas::create(texture, capacity);
@@ -108,14 +107,9 @@ void SpriteBatchNode::setTexture(Texture2D* texture)
 
 void SpriteBatchNode::updateBlendFunc()
 {
-    Texture2D* texture = getTexture();
-    if (texture && texture->hasPremultipliedAlpha()) {
-        _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
-        setOpacityModifyRGB(true);
-    } else {
-        _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
-        setOpacityModifyRGB(false);
-    }
+    const TextureBlending blending = blendingForTexture(getTexture());
+    _blendFunc = blending.blendFunc;
+    setOpacityModifyRGB(blending.opacityModifiesRGB);
 }
 
 // ---- Children ----

@@ -22,4 +22,12 @@ public:
     virtual void setTexture(Texture2D* texture) = 0;
 };
 
+// How a node blends the texture it draws: premultiplied alpha blends with ONE and lets opacity scale
+// the colour; straight alpha (or no texture) blends with SRC_ALPHA.
+struct TextureBlending {
+    BlendFunc blendFunc;
+    bool opacityModifiesRGB;
+};
+TextureBlending blendingForTexture(const Texture2D* texture);
+
 } // namespace kite

@@ -22,9 +22,9 @@ TEST(ImageDDS, Dxt1DecodesEveryLevelInSoftware)
     EXPECT_EQ(image.getHeight(), 4);
     ASSERT_EQ(image.getNumberOfMipmaps(), 3);
     EXPECT_EQ(image.getMipmaps()[0].address, image.getData());
-    EXPECT_EQ(test::levelBytes(image, 0), test::repeat({ 248, 0, 0, 255 }, 16));
+    EXPECT_EQ(test::levelBytes(image, 0), test::repeat({ 255, 0, 0, 255 }, 16));
     EXPECT_EQ(test::levelBytes(image, 1), test::repeat({ 0, 255, 0, 255 }, 4));
-    EXPECT_EQ(test::levelBytes(image, 2), (Bytes { 0, 0, 248, 255 }));
+    EXPECT_EQ(test::levelBytes(image, 2), (Bytes { 0, 0, 255, 255 }));
     EXPECT_EQ(image.getDataLen(), (16 + 4 + 1) * 4);
 }
 
@@ -37,7 +37,7 @@ TEST(ImageDDS, Dxt3AndDxt5UseSixteenByteBlocks)
         SCOPED_TRACE(fourCC);
         test::Decoded decoded = test::decodeBytes(test::dds(fourCC, 4, 4, 1, block));
         ASSERT_TRUE(decoded.loaded);
-        EXPECT_EQ(test::imageBytes(*decoded.image), test::repeat({ 0, 0, 248, 255 }, 16));
+        EXPECT_EQ(test::imageBytes(*decoded.image), test::repeat({ 0, 0, 255, 255 }, 16));
     }
 }
 
@@ -49,7 +49,7 @@ TEST(ImageDDS, LevelsStopAtOnePixel)
     test::Decoded decoded = test::decodeBytes(test::dds("DXT1", 3, 2, 9, blocks));
     ASSERT_TRUE(decoded.loaded);
     ASSERT_EQ(decoded.image->getNumberOfMipmaps(), 2);  // 3 x 2, then 1 x 1
-    EXPECT_EQ(test::levelBytes(*decoded.image, 0), test::repeat({ 248, 0, 0, 255 }, 6));
+    EXPECT_EQ(test::levelBytes(*decoded.image, 0), test::repeat({ 255, 0, 0, 255 }, 6));
     EXPECT_EQ(test::levelBytes(*decoded.image, 1), (Bytes { 0, 255, 0, 255 }));
 }
 

@@ -128,8 +128,8 @@ TEST(ImagePVR, Version3SkipsMetadataAndWalksLevels)
     EXPECT_EQ(image.getRenderFormat(), PixelFormat::RGB565);
     EXPECT_EQ(image.getWidth(), 4);
     EXPECT_EQ(image.getHeight(), 2);
-    // Without the flag bit the flag keeps the value of a new image.
-    EXPECT_TRUE(image.hasPremultipliedAlpha());
+    // The header's flag bit is clear: the pixels are as stored, not premultiplied.
+    EXPECT_FALSE(image.hasPremultipliedAlpha());
     ASSERT_EQ(image.getNumberOfMipmaps(), 2);
     EXPECT_EQ(test::levelBytes(image, 0), Bytes(payload.begin(), payload.begin() + 16));
     EXPECT_EQ(test::levelBytes(image, 1), Bytes(payload.begin() + 16, payload.end()));

@@ -21,12 +21,14 @@ uint32_t readLittleEndian32(const uint8_t* bytes)
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
-// The eight alphas of an interpolated alpha block, from its two end values.
+// The eight alphas of an interpolated alpha block, from its two end values: six steps between them
+// when the first is larger, otherwise four steps and the values 0 and 255 (so equal ends take the
+// second table).
 void buildAlphaTable(int a0, int a1, uint8_t table[8])
 {
     table[0] = uint8_t(a0);
     table[1] = uint8_t(a1);
-    if (a0 >= a1) {
+    if (a0 > a1) {
         for (int i = 1; i <= 6; ++i)
             table[i + 1] = uint8_t(((7 - i) * a0 + i * a1) / 7);
         return;

@@ -23,7 +23,7 @@ const uint8_t* colourBlockOf(const uint8_t* block, AlphaMode mode);
 
 uint16_t readLittleEndian16(const uint8_t* bytes);
 
-// (2 x near + far) / 3 with the decoders' rounding: a multiply by 21 and a shift by 6.
+// (2 x near + far) / 3 as the ATC decoder computes it: a multiply by 21 and a shift by 6.
 uint8_t mixTwoToOne(uint8_t near, uint8_t far);
 
 // Looks up each pixel's palette entry and gives it its alpha from the alpha block (NONE keeps the

@@ -8,10 +8,20 @@ namespace {
 using colourblocks::AlphaMode;
 using colourblocks::Colour;
 
+// Five and six bits widen to eight by repeating their top bits below, so 31 and 63 become 255.
 Colour expandRgb565(uint16_t packed, uint8_t alpha)
 {
-    uint8_t green = uint8_t((packed >> 5) & 63);
-    return {uint8_t((packed >> 11) << 3), uint8_t((green << 2) | (green >> 4)), uint8_t((packed & 31) << 3), alpha};
+    const uint8_t red = uint8_t(packed >> 11);
+    const uint8_t green = uint8_t((packed >> 5) & 63);
+    const uint8_t blue = uint8_t(packed & 31);
+    return { uint8_t((red << 3) | (red >> 2)), uint8_t((green << 2) | (green >> 4)), uint8_t((blue << 3) | (blue >> 2)),
+        alpha };
+}
+
+// (2 x near + far) / 3, rounded to the nearest level as the standard decoders do.
+uint8_t twoThirdsToward(uint8_t near, uint8_t far)
+{
+    return uint8_t((2 * near + far + 1) / 3);
 }
 
 void s3tcDecodeBlock(const uint8_t* block, AlphaMode mode, Colour pixels[16])
@@ -27,13 +37,13 @@ void s3tcDecodeBlock(const uint8_t* block, AlphaMode mode, Colour pixels[16])
 
     Colour palette[4] = {c0, c1};
     if (packed0 > packed1 || mode != AlphaMode::NONE) {
-        palette[2] = {colourblocks::mixTwoToOne(c0.r, c1.r), colourblocks::mixTwoToOne(c0.g, c1.g),
-                      colourblocks::mixTwoToOne(c0.b, c1.b), baseAlpha};
-        palette[3] = {colourblocks::mixTwoToOne(c1.r, c0.r), colourblocks::mixTwoToOne(c1.g, c0.g),
-                      colourblocks::mixTwoToOne(c1.b, c0.b), baseAlpha};
+        palette[2]
+            = { twoThirdsToward(c0.r, c1.r), twoThirdsToward(c0.g, c1.g), twoThirdsToward(c0.b, c1.b), baseAlpha };
+        palette[3]
+            = { twoThirdsToward(c1.r, c0.r), twoThirdsToward(c1.g, c0.g), twoThirdsToward(c1.b, c0.b), baseAlpha };
     } else {
-        palette[2] = {uint8_t((c0.r + c1.r) >> 1), uint8_t((c0.g + c1.g) >> 1), uint8_t((c0.b + c1.b) >> 1),
-                      baseAlpha};
+        palette[2] = { uint8_t((c0.r + c1.r + 1) >> 1), uint8_t((c0.g + c1.g + 1) >> 1),
+            uint8_t((c0.b + c1.b + 1) >> 1), baseAlpha };
         palette[3] = {0, 0, 0, 0};
     }
     colourblocks::resolvePixels(block, mode, palette, pixels);

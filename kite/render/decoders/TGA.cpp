@@ -16,6 +16,9 @@ constexpr uint8_t kTypeTrueColour = 2;
 constexpr uint8_t kTypeGrey = 3;
 constexpr uint8_t kTypeRunLengthTrueColour = 10;
 constexpr uint8_t kTopOriginBit = 0x20;
+constexpr uint8_t kRightOriginBit = 0x10;
+constexpr uint8_t kAttributeBitsMask = 0x0F;
+constexpr uint16_t kSixteenBitAlpha = 0x8000;
 constexpr uint8_t kRunPacketBit = 0x80;
 constexpr size_t kMaxPacketPixels = 128;
 
@@ -61,6 +64,8 @@ bool tgaLoadHeader(const uint8_t* bytes, size_t length, tImageTGA* info)
     info->height = readLittleEndian16(bytes + 14);
     info->pixelDepth = bytes[16];
     info->flipped = (bytes[17] & kTopOriginBit) ? 0 : 1;
+    info->mirrored = (bytes[17] & kRightOriginBit) != 0;
+    info->attributeBits = bytes[17] & kAttributeBitsMask;
     return true;
 }
 
@@ -128,6 +133,26 @@ void tgaFlipImage(tImageTGA* info)
     info->flipped = 0;
 }
 
+// Reverses each row in place, for files stored right to left.
+void tgaMirrorImage(tImageTGA* info)
+{
+    const size_t pixelBytes = bytesPerPixel(*info);
+    uint8_t* row = info->imageData;
+    for (size_t y = 0; y < info->height; ++y, row += info->width * pixelBytes) {
+        for (size_t left = 0, right = info->width - 1; left < right; ++left, --right)
+            std::swap_ranges(row + left * pixelBytes, row + (left + 1) * pixelBytes, row + right * pixelBytes);
+    }
+    info->mirrored = false;
+}
+
+// A 16-bit file without attribute bits keeps no alpha in its top bit: every pixel is opaque.
+void makeSixteenBitsOpaque(tImageTGA* info)
+{
+    uint8_t* pixel = info->imageData;
+    for (size_t i = 0; i < size_t(info->width) * info->height; ++i, pixel += 2)
+        pixel[1] |= uint8_t(kSixteenBitAlpha >> 8);
+}
+
 }  // namespace
 
 tImageTGA::~tImageTGA()
@@ -173,6 +198,10 @@ std::unique_ptr<tImageTGA> tgaLoadBuffer(const uint8_t* bytes, size_t length)
     }
     if (info->flipped)
         tgaFlipImage(info.get());
+    if (info->mirrored)
+        tgaMirrorImage(info.get());
+    if (info->pixelDepth == 16 && info->attributeBits == 0)
+        makeSixteenBitsOpaque(info.get());
     info->status = TGAStatus::OK;
     return info;
 }

@@ -22,6 +22,10 @@ struct tImageTGA {
     // 1 while the rows are bottom row first, as TGA stores them unless its top-origin bit is set; the
     // reader turns such images and clears it.
     int32_t flipped = 0;
+    // Set while the pixels of each row run right to left; the reader turns such rows and clears it.
+    bool mirrored = false;
+    // Alpha bits per pixel the file declares (the low four bits of its descriptor).
+    uint8_t attributeBits = 0;
 
     tImageTGA() = default;
     tImageTGA(const tImageTGA&) = delete;

@@ -22,13 +22,14 @@ GuardedOutput decode(const std::vector<uint8_t>& encoded, int width, int height,
 
 TEST(S3TCTest, Dxt1FourColourBlockInterpolatesThirds)
 {
-    // White-ish (0xFFFF expands to 248, 255, 248) to black; indices 0, 1, 2, 3 across each row.
+    // White (0xFFFF: the five and six bits widen to 255 by bit replication) to black; indices 0, 1, 2, 3
+    // across each row. The thirds round to the nearest level.
     GuardedOutput out = decode(colourBlock(0xFFFF, 0x0000, {0, 1, 2, 3}), 4, 4, S3TCDecodeFlag::DXT1);
     for (int y = 0; y < 4; ++y) {
-        EXPECT_EQ(out.rgba(0, y, 4), (Rgba{248, 255, 248, 255}));
+        EXPECT_EQ(out.rgba(0, y, 4), (Rgba { 255, 255, 255, 255 }));
         EXPECT_EQ(out.rgba(1, y, 4), (Rgba{0, 0, 0, 255}));
-        EXPECT_EQ(out.rgba(2, y, 4), (Rgba{162, 167, 162, 255}));
-        EXPECT_EQ(out.rgba(3, y, 4), (Rgba{81, 83, 81, 255}));
+        EXPECT_EQ(out.rgba(2, y, 4), (Rgba { 170, 170, 170, 255 }));
+        EXPECT_EQ(out.rgba(3, y, 4), (Rgba { 85, 85, 85, 255 }));
     }
 }
 
@@ -36,9 +37,9 @@ TEST(S3TCTest, Dxt1ThreeColourBlockAveragesAndHasTransparentBlack)
 {
     // c0 (blue) <= c1 (red) selects the three-colour palette.
     GuardedOutput out = decode(colourBlock(0x001F, 0xF800, {0, 1, 2, 3}), 4, 4, S3TCDecodeFlag::DXT1);
-    EXPECT_EQ(out.rgba(0, 0, 4), (Rgba{0, 0, 248, 255}));
-    EXPECT_EQ(out.rgba(1, 0, 4), (Rgba{248, 0, 0, 255}));
-    EXPECT_EQ(out.rgba(2, 0, 4), (Rgba{124, 0, 124, 255}));
+    EXPECT_EQ(out.rgba(0, 0, 4), (Rgba { 0, 0, 255, 255 }));
+    EXPECT_EQ(out.rgba(1, 0, 4), (Rgba { 255, 0, 0, 255 }));
+    EXPECT_EQ(out.rgba(2, 0, 4), (Rgba { 128, 0, 128, 255 }));
     EXPECT_EQ(out.rgba(3, 0, 4), (Rgba{0, 0, 0, 0}));
 }
 
@@ -49,9 +50,9 @@ TEST(S3TCTest, Dxt3TakesExplicitAlphaAndAlwaysFourColours)
     appendLittleEndian(alpha, 0x801F801F801F801Full, 8);
     GuardedOutput out =
         decode(concat(alpha, colourBlock(0x0000, 0xFFFF, {3, 3, 3, 0})), 4, 4, S3TCDecodeFlag::DXT3);
-    EXPECT_EQ(out.rgba(0, 0, 4), (Rgba{162, 167, 162, 255}));
-    EXPECT_EQ(out.rgba(1, 1, 4), (Rgba{162, 167, 162, 17}));
-    EXPECT_EQ(out.rgba(2, 2, 4), (Rgba{162, 167, 162, 0}));
+    EXPECT_EQ(out.rgba(0, 0, 4), (Rgba { 170, 170, 170, 255 }));
+    EXPECT_EQ(out.rgba(1, 1, 4), (Rgba { 170, 170, 170, 17 }));
+    EXPECT_EQ(out.rgba(2, 2, 4), (Rgba { 170, 170, 170, 0 }));
     EXPECT_EQ(out.rgba(3, 3, 4), (Rgba{0, 0, 0, 136}));
 }
 
@@ -62,8 +63,10 @@ TEST(S3TCTest, Dxt5InterpolatesAlphaInBothTableModes)
         std::array<int, 8> expected;  // alpha for codes 0..7
     };
     const Case cases[] = {
-        {255, 0, {255, 0, 218, 182, 145, 109, 72, 36}},
-        {10, 110, {10, 110, 30, 50, 70, 90, 0, 255}},
+        { 255, 0, { 255, 0, 218, 182, 145, 109, 72, 36 } },
+        { 10, 110, { 10, 110, 30, 50, 70, 90, 0, 255 } },
+        // Equal ends take the second table, with its 0 and 255.
+        { 100, 100, { 100, 100, 100, 100, 100, 100, 0, 255 } },
     };
     for (const Case& c : cases) {
         // Codes 0..7 for the first eight pixels, then again for the last eight.
@@ -75,7 +78,7 @@ TEST(S3TCTest, Dxt5InterpolatesAlphaInBothTableModes)
         GuardedOutput out = decode(concat(alpha, colourBlock(0xF800, 0xF800, {0})), 4, 4, S3TCDecodeFlag::DXT5);
         for (int i = 0; i < 16; ++i) {
             SCOPED_TRACE(testing::Message() << "a0 " << int(c.a0) << " pixel " << i);
-            EXPECT_EQ(out.rgba(i % 4, i / 4, 4), (Rgba{248, 0, 0, c.expected[i % 8]}));
+            EXPECT_EQ(out.rgba(i % 4, i / 4, 4), (Rgba { 255, 0, 0, c.expected[i % 8] }));
         }
     }
 }
@@ -89,7 +92,7 @@ std::vector<uint8_t> fourSolidBlocks()
     return data;
 }
 
-const Rgba kBlockColours[4] = {{248, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 248, 255}, {248, 255, 248, 255}};
+const Rgba kBlockColours[4] = { { 255, 0, 0, 255 }, { 0, 255, 0, 255 }, { 0, 0, 255, 255 }, { 255, 255, 255, 255 } };
 
 TEST(S3TCTest, BlocksLandInRowOrderAndPartialBlocksAreClipped)
 {

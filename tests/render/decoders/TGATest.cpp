@@ -111,9 +111,14 @@ TEST(TGATest, GreyAndSixteenBitPixelsAreKeptAsStored)
     ASSERT_EQ(grey->status, TGAStatus::OK);
     EXPECT_EQ(pixels(*grey), (std::vector<uint8_t>{10, 20, 30}));
 
-    auto packed = load(tgaFile({2, 1, 2, 16, 0}, {0x11, 0x22, 0x33, 0x44}));
+    // One attribute bit: the top bit of each 16-bit pixel is its alpha, kept as stored.
+    auto packed = load(tgaFile({ 2, 1, 2, 16, 0x01 }, { 0x11, 0x22, 0x33, 0x44 }));
     ASSERT_EQ(packed->status, TGAStatus::OK);
     EXPECT_EQ(pixels(*packed), (std::vector<uint8_t>{0x33, 0x44, 0x11, 0x22}));
+    // None: the file keeps no alpha, so every pixel is opaque.
+    auto opaque = load(tgaFile({ 2, 1, 2, 16, 0 }, { 0x11, 0x22, 0x33, 0x44 }));
+    ASSERT_EQ(opaque->status, TGAStatus::OK);
+    EXPECT_EQ(pixels(*opaque), (std::vector<uint8_t> { 0x33, 0xC4, 0x11, 0xA2 }));
 }
 
 TEST(TGATest, SidesAboveThirtyTwoThousandAreRead)
