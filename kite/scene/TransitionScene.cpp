@@ -1,8 +1,8 @@
 #include "kite/scene/TransitionScene.h"
 
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/Log.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 
 namespace kite {
 namespace {

@@ -1,9 +1,9 @@
 #include "kite/scene/TransitionFade.h"
 #include "kite/scene/TransitionPageTurn.h"
 
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/EventListenerTouch.h"
 #include "kite/scene/ActionInterval.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/scene/Grid.h"
 #include "kite/scene/LayerColor.h"
 #include "kite/scene/NodeGrid.h"
