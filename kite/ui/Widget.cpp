@@ -1,7 +1,7 @@
 #include "kite/ui/Widget.h"
 
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/EventListenerTouch.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/ui/Create.h"
 
 namespace kite::ui {

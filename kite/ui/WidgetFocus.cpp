@@ -1,9 +1,9 @@
 // The focus of the widget base: the one focused widget, the move between two widgets, and the step
 // of focus navigation a plain widget takes.
 
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/EventFocus.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/ui/Layout.h"
 #include "kite/ui/Widget.h"
 

@@ -1,9 +1,9 @@
 // Touch handling of the widget base: the listener, the claim test, the phases passed to the parent's
 // interception hook and the delivery of touch events.
 
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/EventListenerTouch.h"
 #include "kite/core/Touch.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/ui/Layout.h"
 #include "kite/ui/Widget.h"
 
