@@ -6,6 +6,7 @@
 #include "kite/render/GLProgramStateCache.h"
 #include "kite/render/GLStateCache.h"
 #include "kite/scene/AnimationCache.h"
+#include "kite/scene/BMFontConfiguration.h"
 #include "kite/scene/Director.h"
 #include "kite/scene/EventDispatcher.h"
 #include "kite/scene/FontFreeType.h"
@@ -110,7 +111,7 @@ void Director::purgeDirector()
 
     stopAnimation();
 
-    // Bitmap-font configurations are dropped here, first, once the engine has them.
+    FNTConfigRemoveCache();
     FontFreeType::shutdownFreeType();
     DrawPrimitives::free();
     AnimationCache::destroyInstance();

@@ -2,6 +2,8 @@
 
 #include "kite/render/Texture2D.h"
 #include "kite/scene/FontAtlas.h"
+#include "kite/scene/FontCharMap.h"
+#include "kite/scene/FontFNT.h"
 #include "kite/scene/FontFreeType.h"
 
 #include <cstdio>
@@ -64,6 +66,50 @@ FontAtlas* FontAtlasCache::getFontAtlasTTF(const TTFConfig& config)
         return FontFreeType::create(
             config.fontFilePath, size, config.glyphs, config.customGlyphs, useDistanceField, config.outlineSize);
     });
+}
+
+FontAtlas* FontAtlasCache::getFontAtlasFNT(const std::string& fontFileName, const Vec2& imageOffset)
+{
+    const std::string key = generateFontName(fontFileName, 0, GlyphCollection::CUSTOM, false);
+    return findOrMake(key, [&]() -> Font* { return FontFNT::create(fontFileName, imageOffset); });
+}
+
+FontAtlas* FontAtlasCache::getFontAtlasCharMap(const std::string& plistFile)
+{
+    const std::string key = generateFontName(plistFile, 0, GlyphCollection::CUSTOM, false);
+    return findOrMake(key, [&]() -> Font* { return FontCharMap::create(plistFile); });
+}
+
+namespace {
+
+// "name:" + what names the map + its cell size and first code, cut to 249 characters.
+std::string charMapName(const std::string& source, int32_t itemWidth, int32_t itemHeight, int32_t startCharMap)
+{
+    char name[250];
+    std::snprintf(name, sizeof(name), "name:%s_%d_%d_%d", source.c_str(), itemWidth, itemHeight, startCharMap);
+    return name;
+}
+
+} // namespace
+
+FontAtlas* FontAtlasCache::getFontAtlasCharMap(
+    Texture2D* texture, int32_t itemWidth, int32_t itemHeight, int32_t startCharMap)
+{
+    if (!texture)
+        return nullptr;
+    const std::string name = charMapName(std::to_string(texture->getName()), itemWidth, itemHeight, startCharMap);
+    const std::string key = generateFontName(name, 0, GlyphCollection::CUSTOM, false);
+    return findOrMake(
+        key, [&]() -> Font* { return FontCharMap::create(texture, itemWidth, itemHeight, startCharMap); });
+}
+
+FontAtlas* FontAtlasCache::getFontAtlasCharMap(
+    const std::string& charMapFile, int32_t itemWidth, int32_t itemHeight, int32_t startCharMap)
+{
+    const std::string name = charMapName(charMapFile, itemWidth, itemHeight, startCharMap);
+    const std::string key = generateFontName(name, 0, GlyphCollection::CUSTOM, false);
+    return findOrMake(
+        key, [&]() -> Font* { return FontCharMap::create(charMapFile, itemWidth, itemHeight, startCharMap); });
 }
 
 bool FontAtlasCache::releaseFontAtlas(FontAtlas* atlas)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kite/core/math/Vec2.h"
 #include "kite/scene/Font.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 namespace kite {
 
 class FontAtlas;
+class Texture2D;
 
 // The TrueType font a label asks for.
 struct TTFConfig {
@@ -42,6 +44,12 @@ public:
     // The key names DYNAMIC whatever the configuration's collection: configurations that differ only
     // in their collection share the atlas built by the first of them.
     static FontAtlas* getFontAtlasTTF(const TTFConfig& config);
+    // The offset is not part of the key: a later request for the same file gets the first atlas.
+    static FontAtlas* getFontAtlasFNT(const std::string& fontFileName, const Vec2& imageOffset = Vec2::ZERO);
+    static FontAtlas* getFontAtlasCharMap(const std::string& plistFile);
+    static FontAtlas* getFontAtlasCharMap(Texture2D* texture, int32_t itemWidth, int32_t itemHeight, int32_t startCharMap);
+    static FontAtlas* getFontAtlasCharMap(
+        const std::string& charMapFile, int32_t itemWidth, int32_t itemHeight, int32_t startCharMap);
     // False for null or an atlas the cache did not hand out. Releases one reference; the last one
     // also removes the entry.
     static bool releaseFontAtlas(FontAtlas* atlas);

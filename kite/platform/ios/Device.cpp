@@ -1,11 +1,15 @@
 #include "kite/platform/ios/Device.h"
 
 #include "host/Accelerometer.h"
+#include "host/TextRasterizer.h"
 #include "kite/core/EventAcceleration.h"
 #include "kite/platform/ios/Application.h"
 #include "kite/render/DeviceHooks.h"
 #include "kite/scene/Director.h"
 #include "kite/scene/EventDispatcher.h"
+
+#include <cstdlib>
+#include <cstring>
 
 namespace kite {
 
@@ -69,11 +73,37 @@ float Device::getAccelerometerInterval()
     return g_accelerometerInterval;
 }
 
-Data Device::getTextureDataForText(const char* /*text*/, const FontDefinition& /*textDefinition*/, int /*alignment*/,
-    int& /*width*/, int& /*height*/, bool& /*hasPremultipliedAlpha*/)
+Data Device::getTextureDataForText(const char* text, const FontDefinition& textDefinition, int alignment, int& width,
+    int& height, bool& hasPremultipliedAlpha)
 {
-    // No font rasteriser is wired in yet, so no text can be rendered.
-    return Data();
+    host::TextStyle style;
+    style.fontName = textDefinition._fontName;
+    style.fontSize = textDefinition._fontSize;
+    style.boxWidth = textDefinition._dimensions.width;
+    style.boxHeight = textDefinition._dimensions.height;
+    style.alignment = alignment;
+    style.fill[0] = textDefinition._fontFillColor.r;
+    style.fill[1] = textDefinition._fontFillColor.g;
+    style.fill[2] = textDefinition._fontFillColor.b;
+    style.stroke = textDefinition._stroke._strokeEnabled;
+    style.strokeColor[0] = textDefinition._stroke._strokeColor.r;
+    style.strokeColor[1] = textDefinition._stroke._strokeColor.g;
+    style.strokeColor[2] = textDefinition._stroke._strokeColor.b;
+    style.strokeSize = textDefinition._stroke._strokeSize;
+
+    host::TextBitmap bitmap;
+    if (!host::TextRasterizer::render(text, style, bitmap))
+        return Data();
+    auto* bytes = static_cast<unsigned char*>(std::malloc(bitmap.rgba.size()));
+    if (!bytes)
+        return Data();
+    std::memcpy(bytes, bitmap.rgba.data(), bitmap.rgba.size());
+    Data data;
+    data.fastSet(bytes, static_cast<int64_t>(bitmap.rgba.size()));
+    width = bitmap.width;
+    height = bitmap.height;
+    hasPremultipliedAlpha = true;
+    return data;
 }
 
 } // namespace kite

@@ -1,0 +1,331 @@
+#include "host/TextRasterizer.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
+
+#include <algorithm>
+#include <cmath>
+#include <strings.h>
+#include <unistd.h>
+
+namespace host {
+
+namespace {
+
+// The family fontconfig gives for a pattern, with its file.
+struct FontMatch {
+    std::string family;
+    std::string file;
+};
+
+FontMatch matchFont(const std::string& pattern)
+{
+    FontMatch found;
+    FcPattern* request = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (!request)
+        return found;
+    FcConfigSubstitute(nullptr, request, FcMatchPattern);
+    FcDefaultSubstitute(request);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, request, &result)) {
+        FcChar8* family = nullptr;
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch
+            && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            found.family = reinterpret_cast<const char*>(family);
+            found.file = reinterpret_cast<const char*>(file);
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(request);
+    return found;
+}
+
+// Code points of UTF-8 text; an ill-formed byte reads as U+FFFD.
+std::u32string decodeUTF8(const char* text)
+{
+    std::u32string codes;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        const unsigned char lead = *p;
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        int read = 1;
+        for (; read < length && (p[read] & 0xC0) == 0x80; ++read)
+            code = (code << 6) | (p[read] & 0x3F);
+        if (length == 0 || read < length) {
+            codes.push_back(0xFFFD);
+            p += std::max(read, 1);
+            continue;
+        }
+        codes.push_back(code);
+        p += length;
+    }
+    return codes;
+}
+
+// One face at one pixel size, with the pen advances it gives.
+class Face {
+public:
+    Face(const std::string& file, int pixelSize)
+    {
+        if (FT_Init_FreeType(&_library) != 0) {
+            _library = nullptr;
+            return;
+        }
+        if (FT_New_Face(_library, file.c_str(), 0, &_face) != 0 || FT_Set_Pixel_Sizes(_face, 0, pixelSize) != 0) {
+            if (_face)
+                FT_Done_Face(_face);
+            _face = nullptr;
+        }
+    }
+    ~Face()
+    {
+        if (_face)
+            FT_Done_Face(_face);
+        if (_library)
+            FT_Done_FreeType(_library);
+    }
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+
+    bool valid() const { return _face != nullptr; }
+    FT_Face face() const { return _face; }
+    FT_Library library() const { return _library; }
+    int lineHeight() const { return static_cast<int>(_face->size->metrics.height >> 6); }
+    int ascender() const { return static_cast<int>(_face->size->metrics.ascender >> 6); }
+
+    // Pen movement from the previous code to after this one.
+    int step(char32_t previous, char32_t code) const
+    {
+        const FT_UInt index = FT_Get_Char_Index(_face, code);
+        int kerning = 0;
+        if (previous && FT_HAS_KERNING(_face)) {
+            FT_Vector delta;
+            if (FT_Get_Kerning(_face, FT_Get_Char_Index(_face, previous), index, FT_KERNING_DEFAULT, &delta) == 0)
+                kerning = static_cast<int>(delta.x >> 6);
+        }
+        if (FT_Load_Glyph(_face, index, FT_LOAD_DEFAULT) != 0)
+            return kerning;
+        return kerning + static_cast<int>(_face->glyph->advance.x >> 6);
+    }
+
+    int measure(const std::u32string& text) const
+    {
+        int width = 0;
+        char32_t previous = 0;
+        for (char32_t code : text) {
+            width += step(previous, code);
+            previous = code;
+        }
+        return width;
+    }
+
+private:
+    FT_Library _library = nullptr;
+    FT_Face _face = nullptr;
+};
+
+void trimTrailingSpaces(std::u32string& line)
+{
+    while (!line.empty() && line.back() == U' ')
+        line.pop_back();
+}
+
+// Breaks one paragraph into lines no wider than maxWidth, at spaces when a line has one, else inside
+// the word; maxWidth 0 keeps it whole.
+void wrapParagraph(const Face& face, const std::u32string& paragraph, int maxWidth, std::vector<std::u32string>& lines)
+{
+    if (maxWidth <= 0) {
+        lines.push_back(paragraph);
+        return;
+    }
+    size_t start = 0;
+    do {
+        int width = 0;
+        size_t end = start;
+        size_t lastSpace = std::u32string::npos;
+        char32_t previous = 0;
+        for (; end < paragraph.size(); ++end) {
+            const char32_t code = paragraph[end];
+            const int next = width + face.step(previous, code);
+            if (code == U' ')
+                lastSpace = end;
+            else if (next > maxWidth && end > start)
+                break;
+            width = next;
+            previous = code;
+        }
+        if (end >= paragraph.size()) {
+            lines.push_back(paragraph.substr(start));
+            return;
+        }
+        const size_t cut = lastSpace != std::u32string::npos && lastSpace > start ? lastSpace : end;
+        std::u32string line = paragraph.substr(start, cut - start);
+        trimTrailingSpaces(line);
+        lines.push_back(line);
+        start = cut;
+        while (start < paragraph.size() && paragraph[start] == U' ')
+            ++start;
+    } while (start < paragraph.size());
+}
+
+// Adds a rendered glyph's coverage (max with what is there) to a width x height buffer at (x, y).
+void blit(const FT_Bitmap& bitmap, int x, int y, std::vector<uint8_t>& coverage, int width, int height)
+{
+    for (int row = 0; row < static_cast<int>(bitmap.rows); ++row) {
+        const int py = y + row;
+        if (py < 0 || py >= height)
+            continue;
+        const unsigned char* src = bitmap.pitch >= 0 ? bitmap.buffer + row * bitmap.pitch
+                                                     : bitmap.buffer + (bitmap.rows - 1 - row) * -bitmap.pitch;
+        for (int column = 0; column < static_cast<int>(bitmap.width); ++column) {
+            const int px = x + column;
+            if (px < 0 || px >= width)
+                continue;
+            uint8_t& dst = coverage[static_cast<size_t>(py) * width + px];
+            dst = std::max(dst, src[column]);
+        }
+    }
+}
+
+// Renders glyph (consumed) as a bitmap and adds it at the pen.
+void drawGlyph(FT_Glyph glyph, int penX, int baseline, std::vector<uint8_t>& coverage, int width, int height)
+{
+    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+        auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
+        blit(bitmapGlyph->bitmap, penX + bitmapGlyph->left, baseline - bitmapGlyph->top, coverage, width, height);
+    }
+    FT_Done_Glyph(glyph);
+}
+
+int horizontalCode(int alignment)
+{
+    return alignment & 0x0F;
+}
+
+int verticalCode(int alignment)
+{
+    return (alignment >> 4) & 0x0F;
+}
+
+} // namespace
+
+std::string TextRasterizer::resolveFontFile(const std::string& fontName)
+{
+    if (!fontName.empty() && access(fontName.c_str(), R_OK) == 0)
+        return fontName;
+    std::string family = fontName.substr(fontName.rfind('/') + 1);
+    family = family.substr(0, family.rfind('.'));
+    if (!family.empty()) {
+        const FontMatch match = matchFont(family);
+        if (!match.file.empty() && strcasecmp(match.family.c_str(), family.c_str()) == 0)
+            return match.file;
+    }
+    return matchFont("sans-serif").file;
+}
+
+bool TextRasterizer::render(const char* utf8, const TextStyle& style, TextBitmap& out)
+{
+    if (!utf8 || !*utf8 || style.fontSize <= 0)
+        return false;
+    const std::string file = resolveFontFile(style.fontName);
+    if (file.empty())
+        return false;
+    const Face face(file, style.fontSize);
+    if (!face.valid())
+        return false;
+
+    // Lines: hard breaks, then word wrap at the box width.
+    const std::u32string text = decodeUTF8(utf8);
+    const int boxWidth = static_cast<int>(style.boxWidth);
+    const int boxHeight = static_cast<int>(style.boxHeight);
+    std::vector<std::u32string> lines;
+    size_t start = 0;
+    for (size_t end = text.find(U'\n'); ; end = text.find(U'\n', start)) {
+        wrapParagraph(face, text.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start),
+            boxWidth, lines);
+        if (end == std::u32string::npos)
+            break;
+        start = end + 1;
+    }
+    std::vector<int> lineWidths;
+    int textWidth = 0;
+    for (const std::u32string& line : lines) {
+        lineWidths.push_back(face.measure(line));
+        textWidth = std::max(textWidth, lineWidths.back());
+    }
+    const int textHeight = face.lineHeight() * static_cast<int>(lines.size());
+
+    // The bitmap holds the box and the text, and the stroke around both.
+    const int stroke = style.stroke ? static_cast<int>(std::ceil(style.strokeSize)) : 0;
+    const int areaWidth = std::max(boxWidth, textWidth);
+    const int areaHeight = std::max(boxHeight, textHeight);
+    const int width = areaWidth + 2 * stroke;
+    const int height = areaHeight + 2 * stroke;
+    if (width <= 0 || height <= 0)
+        return false;
+
+    int top = 0;
+    if (areaHeight > textHeight) {
+        if (verticalCode(style.alignment) == 2)
+            top = areaHeight - textHeight;
+        else if (verticalCode(style.alignment) == 3)
+            top = (areaHeight - textHeight) / 2;
+    }
+
+    FT_Stroker stroker = nullptr;
+    if (stroke > 0 && FT_Stroker_New(face.library(), &stroker) == 0)
+        FT_Stroker_Set(stroker, static_cast<FT_Fixed>(style.strokeSize * 32), FT_STROKER_LINECAP_ROUND,
+            FT_STROKER_LINEJOIN_ROUND, 0);
+
+    std::vector<uint8_t> fillCoverage(static_cast<size_t>(width) * height, 0);
+    std::vector<uint8_t> strokeCoverage(stroker ? fillCoverage.size() : 0, 0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int penX = stroke;
+        if (horizontalCode(style.alignment) == 2)
+            penX += areaWidth - lineWidths[i];
+        else if (horizontalCode(style.alignment) == 3)
+            penX += (areaWidth - lineWidths[i]) / 2;
+        const int baseline = stroke + top + static_cast<int>(i) * face.lineHeight() + face.ascender();
+        char32_t previous = 0;
+        for (char32_t code : lines[i]) {
+            const int stepWidth = face.step(previous, code); // leaves the glyph loaded
+            const int kerning = stepWidth - static_cast<int>(face.face()->glyph->advance.x >> 6);
+            penX += kerning;
+            FT_Glyph glyph = nullptr;
+            if (FT_Get_Glyph(face.face()->glyph, &glyph) == 0) {
+                FT_Glyph strokeGlyph = nullptr;
+                if (stroker && FT_Glyph_Copy(glyph, &strokeGlyph) == 0) {
+                    if (FT_Glyph_Stroke(&strokeGlyph, stroker, 1) == 0)
+                        drawGlyph(strokeGlyph, penX, baseline, strokeCoverage, width, height);
+                    else
+                        FT_Done_Glyph(strokeGlyph);
+                }
+                drawGlyph(glyph, penX, baseline, fillCoverage, width, height);
+            }
+            penX += stepWidth - kerning;
+            previous = code;
+        }
+    }
+    if (stroker)
+        FT_Stroker_Done(stroker);
+
+    // The fill over the stroke, premultiplied.
+    out.width = width;
+    out.height = height;
+    out.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    for (size_t i = 0; i < fillCoverage.size(); ++i) {
+        const float fill = fillCoverage[i] / 255.0f;
+        const float under = (strokeCoverage.empty() ? 0.0f : strokeCoverage[i] / 255.0f) * (1.0f - fill);
+        for (int c = 0; c < 3; ++c)
+            out.rgba[i * 4 + c] = static_cast<uint8_t>(std::lround(style.fill[c] * fill + style.strokeColor[c] * under));
+        out.rgba[i * 4 + 3] = static_cast<uint8_t>(std::lround(255.0f * (fill + under)));
+    }
+    return true;
+}
+
+}  // namespace host

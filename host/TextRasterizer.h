@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// System-font text as the device's text drawing gives it: fontconfig finds the font, FreeType draws it.
+struct TextStyle {
+    // A font file, or a family name (a folder and an extension are ignored); unknown names fall back
+    // to the default sans-serif font.
+    std::string fontName;
+    // Pixels.
+    int fontSize = 0;
+    // Pixels; 0 leaves that side free. The width wraps lines at word boundaries.
+    float boxWidth = 0.0f;
+    float boxHeight = 0.0f;
+    // High nibble vertical (1 top, 2 bottom, 3 centre), low nibble horizontal (1 left, 2 right,
+    // 3 centre).
+    int alignment = 0x11;
+    uint8_t fill[3] = { 255, 255, 255 };
+    bool stroke = false;
+    uint8_t strokeColor[3] = { 0, 0, 0 };
+    // Pixels.
+    float strokeSize = 0.0f;
+};
+
+struct TextBitmap {
+    int width = 0;
+    int height = 0;
+    // width x height RGBA pixels with premultiplied alpha, top row first.
+    std::vector<uint8_t> rgba;
+};
+
+class TextRasterizer {
+public:
+    // The file fontName names: itself when it is a readable file, else the best fontconfig match of its
+    // bare name when that family exists, else the default sans-serif font; empty when there is none.
+    static std::string resolveFontFile(const std::string& fontName);
+
+    // Draws UTF-8 text ("\n" breaks lines) into a bitmap as large as the box and the measured text on
+    // each axis (plus the stroke on every side). False, with out untouched, for a null or empty text,
+    // no usable font or a size of 0 or less.
+    static bool render(const char* utf8, const TextStyle& style, TextBitmap& out);
+};
+
+}  // namespace host
