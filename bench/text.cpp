@@ -4,11 +4,22 @@
 // AtlasFill renders the 189 letters of the ASCII collection into a fresh atlas per iteration (glyph
 // rasterising, page packing and the page uploads) and reports glyphs per second. CachedLookup is the
 // cost of one letter-definition lookup once the letters are in the atlas.
+//
+// LabelUpdate lays out a TTF label of N characters again after its text changed (letters already in
+// the atlas): UTF-16 conversion, kerning, placement, wrapping at 400 points and the quads.
+// LabelsDraw draws 200 labels of 20 characters through the director and reports the draw calls per
+// frame (one per atlas page per label).
 
 #include "host/Display.h"
+#include "kite/core/AutoreleasePool.h"
+#include "kite/render/Renderer.h"
+#include "kite/scene/Director.h"
 #include "kite/scene/FontAtlas.h"
 #include "kite/scene/FontAtlasCache.h"
 #include "kite/scene/FontFreeType.h"
+#include "kite/scene/GLView.h"
+#include "kite/scene/Label.h"
+#include "kite/scene/Scene.h"
 #include "kite/scene/UnicodeUtils.h"
 
 #include <benchmark/benchmark.h>
@@ -89,6 +100,82 @@ void CachedLookup(benchmark::State& state)
     kite::FontAtlasCache::releaseFontAtlas(atlas);
 }
 BENCHMARK(CachedLookup);
+
+std::string sampleText(size_t length)
+{
+    const std::string words = "The quick brown fox jumps over the lazy dog. ";
+    std::string text;
+    while (text.size() < length)
+        text += words;
+    text.resize(length);
+    return text;
+}
+
+void LabelUpdate(benchmark::State& state)
+{
+    if (!display() || !display()->makeCurrent()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    kite::Label* label = kite::Label::create();
+    if (!label->setTTFConfig(kite::TTFConfig(kFontPath, 18))) {
+        state.SkipWithError("DejaVu Sans is missing");
+        return;
+    }
+    label->retain();
+    label->setDimensions(400, 0);
+    const std::string texts[2] = { sampleText(static_cast<size_t>(state.range(0))),
+        sampleText(static_cast<size_t>(state.range(0)) + 1).substr(1) };
+    label->setString(texts[1]);
+    label->updateContent();
+    size_t which = 0;
+    for (auto _ : state) {
+        label->setString(texts[which]);
+        label->updateContent();
+        which ^= 1;
+    }
+    label->release();
+    kite::AutoreleasePoolStack::getInstance()->getCurrentPool()->clear();
+}
+BENCHMARK(LabelUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A GL view over the benchmark's surface.
+class BenchView : public kite::GLView {
+public:
+    bool isOpenGLReady() override { return true; }
+    void swapBuffers() override { }
+    void setIMEKeyboardState(bool) override { }
+    void end() override { release(); }
+};
+
+void LabelsDraw(benchmark::State& state)
+{
+    if (!display() || !display()->makeCurrent()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    kite::Director* director = kite::Director::getInstance();
+    auto* view = new BenchView();
+    view->setFrameSize(800, 480);
+    view->autorelease();
+    director->setOpenGLView(view);
+    kite::Scene* scene = kite::Scene::create();
+    for (int i = 0; i < 200; ++i) {
+        kite::Label* label = kite::Label::create();
+        label->setTTFConfig(kite::TTFConfig(kFontPath, 14));
+        label->setString(sampleText(20));
+        label->setPosition(static_cast<float>(100 + (i % 4) * 180), static_cast<float>(10 + (i / 4) * 9));
+        scene->addChild(label);
+    }
+    director->runWithScene(scene);
+    director->drawScene();
+    director->drawScene();
+    for (auto _ : state)
+        director->drawScene();
+    state.counters["draw calls"] = static_cast<double>(director->getRenderer()->getDrawnBatches());
+    kite::AutoreleasePoolStack::getInstance()->getCurrentPool()->clear();
+}
+BENCHMARK(LabelsDraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -51,7 +51,11 @@ std::u32string decodeUTF8(const char* text)
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
         const unsigned char lead = *p;
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80 ? 1
+            : (lead >> 5) == 0x6       ? 2
+            : (lead >> 4) == 0xE       ? 3
+            : (lead >> 3) == 0x1E      ? 4
+                                       : 0;
         char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
         int read = 1;
         for (; read < length && (p[read] & 0xC0) == 0x80; ++read)
@@ -212,7 +216,7 @@ int verticalCode(int alignment)
     return (alignment >> 4) & 0x0F;
 }
 
-} // namespace
+}  // namespace
 
 std::string TextRasterizer::resolveFontFile(const std::string& fontName)
 {
@@ -245,7 +249,7 @@ bool TextRasterizer::render(const char* utf8, const TextStyle& style, TextBitmap
     const int boxHeight = static_cast<int>(style.boxHeight);
     std::vector<std::u32string> lines;
     size_t start = 0;
-    for (size_t end = text.find(U'\n'); ; end = text.find(U'\n', start)) {
+    for (size_t end = text.find(U'\n');; end = text.find(U'\n', start)) {
         wrapParagraph(face, text.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start),
             boxWidth, lines);
         if (end == std::u32string::npos)
@@ -293,7 +297,7 @@ bool TextRasterizer::render(const char* utf8, const TextStyle& style, TextBitmap
         const int baseline = stroke + top + static_cast<int>(i) * face.lineHeight() + face.ascender();
         char32_t previous = 0;
         for (char32_t code : lines[i]) {
-            const int stepWidth = face.step(previous, code); // leaves the glyph loaded
+            const int stepWidth = face.step(previous, code);  // leaves the glyph loaded
             const int kerning = stepWidth - static_cast<int>(face.face()->glyph->advance.x >> 6);
             penX += kerning;
             FT_Glyph glyph = nullptr;
@@ -322,7 +326,8 @@ bool TextRasterizer::render(const char* utf8, const TextStyle& style, TextBitmap
         const float fill = fillCoverage[i] / 255.0f;
         const float under = (strokeCoverage.empty() ? 0.0f : strokeCoverage[i] / 255.0f) * (1.0f - fill);
         for (int c = 0; c < 3; ++c)
-            out.rgba[i * 4 + c] = static_cast<uint8_t>(std::lround(style.fill[c] * fill + style.strokeColor[c] * under));
+            out.rgba[i * 4 + c]
+                = static_cast<uint8_t>(std::lround(style.fill[c] * fill + style.strokeColor[c] * under));
         out.rgba[i * 4 + 3] = static_cast<uint8_t>(std::lround(255.0f * (fill + under)));
     }
     return true;

@@ -10,7 +10,7 @@ namespace {
 enum BlockType : uint8_t { INFO = 1, COMMON = 2, PAGES = 3, CHARS = 4, KERNING_PAIRS = 5 };
 
 constexpr size_t kBlockHeaderSize = 5;
-constexpr size_t kInfoPaddingEnd = 11; // padding up, right, down, left at bytes 7 to 10
+constexpr size_t kInfoPaddingEnd = 11;  // padding up, right, down, left at bytes 7 to 10
 constexpr size_t kCharRecordSize = 20;
 constexpr size_t kKerningRecordSize = 10;
 
@@ -25,7 +25,7 @@ uint32_t readU32(const unsigned char* p)
         | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<std::set<uint32_t>> BMFontConfiguration::parseBinaryConfigFile(
     const unsigned char* data, size_t size, const std::string& controlFile)
@@ -90,4 +90,4 @@ std::unique_ptr<std::set<uint32_t>> BMFontConfiguration::parseBinaryConfigFile(
     return characterSet;
 }
 
-} // namespace kite
+}  // namespace kite

@@ -45,8 +45,7 @@ std::string valueOf(const std::string& line, const char* key)
 
 // Reads the key's value with a scanf format of one conversion; the value stays as it was (0) when the
 // line lacks the key or the value does not read.
-template <typename T>
-T readValue(const std::string& line, const char* key, const char* format)
+template <typename T> T readValue(const std::string& line, const char* key, const char* format)
 {
     T value {};
     const std::string text = valueOf(line, key);
@@ -60,7 +59,7 @@ bool startsWith(const std::string& line, const char* prefix)
     return line.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-} // namespace
+}  // namespace
 
 BMFontConfiguration* FNTConfigLoadFile(const std::string& fntFile)
 {
@@ -189,8 +188,8 @@ void BMFontConfiguration::parseTextLine(
         // padding=top,right,bottom,left
         const std::string padding = valueOf(line, "padding=");
         if (!padding.empty())
-            std::sscanf(padding.c_str(), "%d,%d,%d,%d", &_padding.top, &_padding.right, &_padding.bottom,
-                &_padding.left);
+            std::sscanf(
+                padding.c_str(), "%d,%d,%d,%d", &_padding.top, &_padding.right, &_padding.bottom, &_padding.left);
     } else if (startsWith(line, "common lineHeight")) {
         _commonHeight = readValue<int32_t>(line, "lineHeight=", "%d");
     } else if (startsWith(line, "page id")) {
@@ -215,8 +214,9 @@ void BMFontConfiguration::parseTextLine(
     } else if (startsWith(line, "kerning first")) {
         const auto first = readValue<int32_t>(line, "first=", "%d");
         const auto second = readValue<int32_t>(line, "second=", "%d");
-        addKerning(static_cast<uint32_t>(first), static_cast<uint32_t>(second), readValue<int32_t>(line, "amount=", "%d"));
+        addKerning(
+            static_cast<uint32_t>(first), static_cast<uint32_t>(second), readValue<int32_t>(line, "amount=", "%d"));
     }
 }
 
-} // namespace kite
+}  // namespace kite

@@ -86,4 +86,4 @@ BMFontConfiguration* FNTConfigLoadFile(const std::string& fntFile);
 // Releases every kept configuration (the director's purge).
 void FNTConfigRemoveCache();
 
-} // namespace kite
+}  // namespace kite

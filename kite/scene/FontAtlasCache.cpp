@@ -90,7 +90,7 @@ std::string charMapName(const std::string& source, int32_t itemWidth, int32_t it
     return name;
 }
 
-} // namespace
+}  // namespace
 
 FontAtlas* FontAtlasCache::getFontAtlasCharMap(
     Texture2D* texture, int32_t itemWidth, int32_t itemHeight, int32_t startCharMap)

@@ -47,7 +47,8 @@ public:
     // The offset is not part of the key: a later request for the same file gets the first atlas.
     static FontAtlas* getFontAtlasFNT(const std::string& fontFileName, const Vec2& imageOffset = Vec2::ZERO);
     static FontAtlas* getFontAtlasCharMap(const std::string& plistFile);
-    static FontAtlas* getFontAtlasCharMap(Texture2D* texture, int32_t itemWidth, int32_t itemHeight, int32_t startCharMap);
+    static FontAtlas* getFontAtlasCharMap(
+        Texture2D* texture, int32_t itemWidth, int32_t itemHeight, int32_t startCharMap);
     static FontAtlas* getFontAtlasCharMap(
         const std::string& charMapFile, int32_t itemWidth, int32_t itemHeight, int32_t startCharMap);
     // False for null or an atlas the cache did not hand out. Releases one reference; the last one

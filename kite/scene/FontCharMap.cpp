@@ -47,10 +47,7 @@ FontCharMap* FontCharMap::create(Texture2D* texture, int32_t itemWidth, int32_t 
 }
 
 FontCharMap::FontCharMap(Texture2D* texture, int32_t itemWidth, int32_t itemHeight, int32_t startCharMap)
-    : _texture(texture)
-    , _mapStartChar(startCharMap)
-    , _itemWidth(itemWidth)
-    , _itemHeight(itemHeight)
+    : _texture(texture), _mapStartChar(startCharMap), _itemWidth(itemWidth), _itemHeight(itemHeight)
 {
     _texture->retain();
 }
@@ -95,4 +92,4 @@ KerningArray FontCharMap::getHorizontalKerningForTextUTF16(const std::u16string&
     return KerningArray(new (std::nothrow) int32_t[text.size()]());
 }
 
-} // namespace kite
+}  // namespace kite

@@ -17,7 +17,8 @@ public:
     // "itemWidth" and "itemHeight" (pixels) and "firstChar"; the other forms take the cell size in
     // points.
     static FontCharMap* create(const std::string& plistFile);
-    static FontCharMap* create(const std::string& charMapFile, int32_t itemWidth, int32_t itemHeight, int32_t startCharMap);
+    static FontCharMap* create(
+        const std::string& charMapFile, int32_t itemWidth, int32_t itemHeight, int32_t startCharMap);
     static FontCharMap* create(Texture2D* texture, int32_t itemWidth, int32_t itemHeight, int32_t startCharMap);
 
     ~FontCharMap() override;
@@ -29,11 +30,11 @@ public:
 private:
     FontCharMap(Texture2D* texture, int32_t itemWidth, int32_t itemHeight, int32_t startCharMap);
 
-    Texture2D* _texture; // retained
+    Texture2D* _texture;  // retained
     int32_t _mapStartChar;
     // Points.
     int32_t _itemWidth;
     int32_t _itemHeight;
 };
 
-} // namespace kite
+}  // namespace kite

@@ -17,7 +17,7 @@ Texture2D* pageTexture(const BMFontConfiguration& configuration)
     return Director::getInstance()->getTextureCache()->addImage(configuration.getAtlasName());
 }
 
-} // namespace
+}  // namespace
 
 FontFNT* FontFNT::create(const std::string& fntFilePath, const Vec2& imageOffset)
 {
@@ -31,8 +31,7 @@ FontFNT* FontFNT::create(const std::string& fntFilePath, const Vec2& imageOffset
 }
 
 FontFNT::FontFNT(BMFontConfiguration* configuration, const Vec2& imageOffset)
-    : _configuration(configuration)
-    , _imageOffset(imageOffset)
+    : _configuration(configuration), _imageOffset(imageOffset)
 {
     _configuration->retain();
 }
@@ -93,4 +92,4 @@ int32_t FontFNT::getHorizontalKerningForChars(char16_t firstChar, char16_t secon
     return _configuration->getKerningAmount(firstChar, secondChar);
 }
 
-} // namespace kite
+}  // namespace kite

@@ -34,4 +34,4 @@ private:
     Vec2 _imageOffset;
 };
 
-} // namespace kite
+}  // namespace kite

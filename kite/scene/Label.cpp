@@ -27,7 +27,7 @@ Color4F toColor4F(const Color4B& color)
     return Color4F(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
 }
 
-} // namespace
+}  // namespace
 
 Label* Label::create()
 {
@@ -37,19 +37,15 @@ Label* Label::create()
     return label;
 }
 
-Label::Label(FontAtlas* atlas, TextHAlignment hAlignment, TextVAlignment vAlignment, bool useDistanceField,
-    bool useA8Shader)
-    : _fontAtlas(atlas)
-    , _hAlignment(hAlignment)
-    , _vAlignment(vAlignment)
-    , _useDistanceField(useDistanceField)
-    , _useA8Shader(useA8Shader)
+Label::Label(
+    FontAtlas* atlas, TextHAlignment hAlignment, TextVAlignment vAlignment, bool useDistanceField, bool useA8Shader)
+    : _fontAtlas(atlas), _hAlignment(hAlignment), _vAlignment(vAlignment), _useDistanceField(useDistanceField),
+      _useA8Shader(useA8Shader)
 {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     reset();
-    _purgeTextureListener = EventListenerCustom::create(EVENT_FONT_ATLAS_PURGE_TEXTURES, [this](EventCustom* event) {
-        onFontAtlasPurged(static_cast<FontAtlas*>(event->getUserData()));
-    });
+    _purgeTextureListener = EventListenerCustom::create(EVENT_FONT_ATLAS_PURGE_TEXTURES,
+        [this](EventCustom* event) { onFontAtlasPurged(static_cast<FontAtlas*>(event->getUserData())); });
     if (_eventDispatcher)
         _eventDispatcher->addEventListenerWithSceneGraphPriority(_purgeTextureListener, this);
 }
@@ -464,4 +460,4 @@ void Label::onFontAtlasPurged(FontAtlas* atlas)
         alignText();
 }
 
-} // namespace kite
+}  // namespace kite

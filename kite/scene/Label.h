@@ -49,9 +49,9 @@ public:
     };
 
     // Event whose user data is an atlas whose pages were thrown away; its TTF labels lay out again.
-    static const char* const EVENT_FONT_ATLAS_PURGE_TEXTURES; // "__kt_FontAtlasPurgeTextures"
+    static const char* const EVENT_FONT_ATLAS_PURGE_TEXTURES;  // "__kt_FontAtlasPurgeTextures"
     // Name a label shows its system-font text in until told otherwise.
-    static const char* const DEFAULT_SYSTEM_FONT; // "Helvetica"
+    static const char* const DEFAULT_SYSTEM_FONT;  // "Helvetica"
 
     // An empty system-font label, LEFT and TOP; null when it cannot be made.
     static Label* create();
@@ -95,7 +95,8 @@ public:
     virtual bool setTTFConfig(const TTFConfig& ttfConfig);
     virtual const TTFConfig& getTTFConfig() const { return _fontConfig; }
     virtual bool setBMFontFilePath(const std::string& bmfontFilePath, const Vec2& imageOffset = Vec2::ZERO);
-    virtual bool setCharMap(const std::string& charMapFile, int32_t itemWidth, int32_t itemHeight, int32_t startCharMap);
+    virtual bool setCharMap(
+        const std::string& charMapFile, int32_t itemWidth, int32_t itemHeight, int32_t startCharMap);
     virtual bool setCharMap(Texture2D* texture, int32_t itemWidth, int32_t itemHeight, int32_t startCharMap);
     virtual bool setCharMap(const std::string& plistFile);
 
@@ -188,14 +189,14 @@ protected:
     std::string _systemFont;
     float _systemFontSize = 12.0f;
     LabelType _currentLabelType = LabelType::STRING_TEXTURE;
-    std::vector<SpriteBatchNode*> _batchNodes; // children (entry 0 is the label), not retained
-    FontAtlas* _fontAtlas = nullptr; // one reference held
+    std::vector<SpriteBatchNode*> _batchNodes;  // children (entry 0 is the label), not retained
+    FontAtlas* _fontAtlas = nullptr;  // one reference held
     std::vector<LetterInfo> _lettersInfo;
     TTFConfig _fontConfig;
-    Sprite* _textSprite = nullptr; // child
+    Sprite* _textSprite = nullptr;  // child
     FontDefinition _fontDefinition;
     bool _useFontDefinition = false;
-    Sprite* _reusedLetter = nullptr; // retained
+    Sprite* _reusedLetter = nullptr;  // retained
     Rect _reusedRect;
     int32_t _limitShowCount = 0;
     float _commonLineHeight = 0.0f;
@@ -226,7 +227,7 @@ protected:
     Mat4 _shadowTransform;
     Color3B _shadowColor { 0, 0, 0 };
     float _shadowOpacity = 0.0f;
-    Sprite* _shadowNode = nullptr; // child
+    Sprite* _shadowNode = nullptr;  // child
     int32_t _outlineSize = 0;
     Color4B _textColor { 255, 255, 255, 255 };
     Color4F _textColorF { 1.0f, 1.0f, 1.0f, 1.0f };
@@ -235,4 +236,4 @@ protected:
     EventListenerCustom* _purgeTextureListener = nullptr;
 };
 
-} // namespace kite
+}  // namespace kite

@@ -104,4 +104,4 @@ void LabelAtlas::updateColor()
     }
 }
 
-} // namespace kite
+}  // namespace kite

@@ -34,4 +34,4 @@ protected:
     int32_t _mapStartChar = 0;
 };
 
-} // namespace kite
+}  // namespace kite

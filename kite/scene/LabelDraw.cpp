@@ -248,4 +248,4 @@ void Label::updateDisplayedOpacity(uint8_t parentOpacity)
         _shadowNode->updateDisplayedOpacity(_displayedOpacity);
 }
 
-} // namespace kite
+}  // namespace kite

@@ -12,4 +12,4 @@ public:
     virtual const std::string& getString() const = 0;
 };
 
-} // namespace kite
+}  // namespace kite

@@ -22,7 +22,7 @@ void append(std::vector<char16_t>& to, const std::vector<char16_t>& codes)
     to.insert(to.end(), codes.begin(), codes.end());
 }
 
-} // namespace
+}  // namespace
 
 // ---- The label's layout operations ----
 
@@ -34,8 +34,8 @@ void Label::computeStringNumLines()
         return;
     }
     // A final newline adds no line.
-    _currNumLines = 1 + static_cast<int32_t>(
-        std::count(_currentUTF16String.begin(), _currentUTF16String.end() - 1, u'\n'));
+    _currNumLines
+        = 1 + static_cast<int32_t>(std::count(_currentUTF16String.begin(), _currentUTF16String.end() - 1, u'\n'));
 }
 
 bool Label::computeHorizontalKernings(const std::u16string& text)
@@ -317,7 +317,7 @@ bool LabelTextLayout::multilineText(Label* label)
             word.push_back(u'\n');
             endLine();
             if (!consumed)
-                continue; // c starts the next line
+                continue;  // c starts the next line
         }
         ++k;
     }
@@ -370,4 +370,4 @@ bool LabelTextLayout::alignText(Label* label)
     return true;
 }
 
-} // namespace kite
+}  // namespace kite

@@ -14,4 +14,4 @@ public:
     static bool alignText(Label* label);
 };
 
-} // namespace kite
+}  // namespace kite

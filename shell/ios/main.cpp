@@ -2,8 +2,8 @@
 // shell will: GL context attributes, surface formats, the view on the host display (800x480, a
 // window when a display exists, offscreen otherwise), the engine's GL view, the director, and the
 // frame driver, here on a small demo of the engine's drawing: two scenes (a colour layer with
-// spinning, drifting sprites, and shapes of a draw node) that take turns every few seconds, coming in
-// alternately by a page turn and a fade through black. It runs until the window closes or, with
+// spinning, drifting sprites, and shapes of a draw node) under a line of system-font text that take turns every few
+// seconds, coming in alternately by a page turn and a fade through black. It runs until the window closes or, with
 // --frames N, for N display refreshes.
 #include "host/Display.h"
 #include "host/InputEvents.h"
@@ -18,6 +18,7 @@
 #include "kite/scene/Director.h"
 #include "kite/scene/DrawNode.h"
 #include "kite/scene/GLView.h"
+#include "kite/scene/Label.h"
 #include "kite/scene/LayerColor.h"
 #include "kite/scene/Scene.h"
 #include "kite/scene/Sprite.h"
@@ -108,6 +109,12 @@ kite::Scene* createDemoScene(int index)
     } else if (kite::Node* shapes = createDuskShapes()) {
         background->addChild(shapes);
         addKites(background, 5, 300.0f);
+    }
+    if (kite::Label* title = kite::Label::create()) {
+        title->setSystemFontSize(32);
+        title->setString("kite engine demo");
+        title->setPosition(kite::Vec2(400, 440));
+        background->addChild(title);
     }
     showNextSceneLater(scene, index);
     return scene;

@@ -105,7 +105,7 @@ TEST_F(BMFontTest, PackedBlocksOfOddSizesReadOnlyWholeRecords)
     std::vector<uint8_t> chars = charRecord('a', 1, 10);
     const std::vector<uint8_t> second = charRecord('b', 11, 12);
     chars.insert(chars.end(), second.begin(), second.end());
-    chars.push_back(0); // a partial third record
+    chars.push_back(0);  // a partial third record
     std::vector<uint8_t> kerning;
     for (uint8_t pair = 0; pair < 3; ++pair)
         kerning.insert(kerning.end(), { 65, 0, 0, 0, static_cast<uint8_t>(86 + pair), 0, 0, 0, 0xFE, 0xFF });
@@ -114,12 +114,12 @@ TEST_F(BMFontTest, PackedBlocksOfOddSizesReadOnlyWholeRecords)
     PackedFile file;
     file.block(1, { 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4 })
         .block(2, { 24, 0 })
-        .block(3, std::vector<uint8_t>(page.begin(), page.end())) // no terminator: ends at the block
-        .block(9, { 1, 2, 3 }) // unknown: skipped
+        .block(3, std::vector<uint8_t>(page.begin(), page.end()))  // no terminator: ends at the block
+        .block(9, { 1, 2, 3 })  // unknown: skipped
         .block(4, chars)
-        .block(4, std::vector<uint8_t>(19, 0)) // below one record
+        .block(4, std::vector<uint8_t>(19, 0))  // below one record
         .block(5, kerning)
-        .block(2, { 99, 0 }, 0xFFFFFFF0u); // runs past the end: the walk stops
+        .block(2, { 99, 0 }, 0xFFFFFFF0u);  // runs past the end: the walk stops
 
     BMFontConfiguration* config = FNTConfigLoadFile(kFonts + "grid.fnt");
     ASSERT_NE(config, nullptr);

@@ -106,4 +106,4 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
     return data;
 }
 
-} // namespace kite
+}  // namespace kite

@@ -1,0 +1,147 @@
+#include "host/TextRasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace host {
+namespace {
+
+// U+2588 FULL BLOCK draws a solid box, so where the text lies in the bitmap is plain to see.
+const char* const kBlock = "\u2588";
+
+struct Ink {
+    int left = -1;
+    int top = -1;
+    int right = -1;
+    int bottom = -1;
+};
+
+// The box of pixels with alpha above half.
+Ink inkOf(const TextBitmap& bitmap)
+{
+    Ink ink;
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            if (bitmap.rgba[(static_cast<size_t>(y) * bitmap.width + x) * 4 + 3] < 128)
+                continue;
+            if (ink.left < 0 || x < ink.left)
+                ink.left = x;
+            if (ink.top < 0)
+                ink.top = y;
+            ink.right = std::max(ink.right, x);
+            ink.bottom = y;
+        }
+    }
+    return ink;
+}
+
+TextStyle sans(int size)
+{
+    TextStyle style;
+    style.fontName = "DejaVu Sans";
+    style.fontSize = size;
+    return style;
+}
+
+TEST(TextRasterizerTest, FontNamesResolveToFilesFamiliesOrTheDefaultSans)
+{
+    const std::string dejaVu = TextRasterizer::resolveFontFile("DejaVu Sans");
+    ASSERT_FALSE(dejaVu.empty());
+    EXPECT_EQ(TextRasterizer::resolveFontFile(dejaVu), dejaVu) << "an existing file is used as it is";
+    EXPECT_EQ(TextRasterizer::resolveFontFile("fonts/DejaVu Sans.ttf"), dejaVu) << "folder and extension dropped";
+    EXPECT_FALSE(TextRasterizer::resolveFontFile("No Such Family Anywhere").empty());
+}
+
+TEST(TextRasterizerTest, TheBitmapIsTheTextAlignedInItsBox)
+{
+    TextBitmap text;
+    ASSERT_TRUE(TextRasterizer::render(kBlock, sans(20), text));
+    const Ink tight = inkOf(text);
+    ASSERT_GT(text.width, 5);
+    ASSERT_LT(text.height, 50);
+
+    struct Case {
+        int alignment;
+        int dx;
+        int dy;
+    };
+    const int freeX = 100 - text.width;
+    const int freeY = 50 - text.height;
+    const Case cases[] = {
+        { 0x11, 0, 0 },
+        { 0x31, 0, freeY / 2 },  // centred vertically, left
+        { 0x22, freeX, freeY },
+        { 0x33, freeX / 2, freeY / 2 },
+    };
+    for (const Case& c : cases) {
+        TextStyle style = sans(20);
+        style.boxWidth = 100;
+        style.boxHeight = 50;
+        style.alignment = c.alignment;
+        TextBitmap boxed;
+        ASSERT_TRUE(TextRasterizer::render(kBlock, style, boxed));
+        EXPECT_EQ(boxed.width, 100);
+        EXPECT_EQ(boxed.height, 50);
+        const Ink ink = inkOf(boxed);
+        EXPECT_EQ(ink.left, tight.left + c.dx) << std::hex << c.alignment;
+        EXPECT_EQ(ink.top, tight.top + c.dy) << std::hex << c.alignment;
+    }
+}
+
+TEST(TextRasterizerTest, FillIsPremultipliedAndTheStrokeWidensEverySide)
+{
+    TextStyle style = sans(20);
+    style.fill[0] = 255;
+    style.fill[1] = 0;
+    style.fill[2] = 0;
+    TextBitmap plain;
+    ASSERT_TRUE(TextRasterizer::render(kBlock, style, plain));
+    const Ink ink = inkOf(plain);
+    const size_t middle
+        = (static_cast<size_t>((ink.top + ink.bottom) / 2) * plain.width + (ink.left + ink.right) / 2) * 4;
+    EXPECT_EQ(plain.rgba[middle + 0], 255);
+    EXPECT_EQ(plain.rgba[middle + 1], 0);
+    EXPECT_EQ(plain.rgba[middle + 3], 255);
+    TextBitmap dot;
+    ASSERT_TRUE(TextRasterizer::render(".", style, dot));
+    EXPECT_EQ(dot.rgba[3], 0) << "the top-left corner, away from the full stop, is clear";
+
+    style.stroke = true;
+    style.strokeSize = 1.5f;
+    style.strokeColor[2] = 255;
+    TextBitmap stroked;
+    ASSERT_TRUE(TextRasterizer::render(kBlock, style, stroked));
+    EXPECT_EQ(stroked.width, plain.width + 4);
+    EXPECT_EQ(stroked.height, plain.height + 4);
+    // Just outside the fill's left edge lies the stroke's blue.
+    const size_t edge = (static_cast<size_t>((ink.top + ink.bottom) / 2 + 2) * stroked.width + ink.left + 2 - 1) * 4;
+    EXPECT_GT(stroked.rgba[edge + 2], 100);
+}
+
+TEST(TextRasterizerTest, LinesBreakAtNewlinesAndWrapAtTheBoxWidth)
+{
+    TextBitmap one;
+    ASSERT_TRUE(TextRasterizer::render("ab", sans(20), one));
+    TextBitmap two;
+    ASSERT_TRUE(TextRasterizer::render("ab\nab", sans(20), two));
+    EXPECT_EQ(two.height, 2 * one.height);
+    EXPECT_EQ(two.width, one.width);
+
+    TextStyle narrow = sans(20);
+    narrow.boxWidth = static_cast<float>(one.width + 2);
+    TextBitmap wrapped;
+    ASSERT_TRUE(TextRasterizer::render("ab ab ab", narrow, wrapped));
+    EXPECT_EQ(wrapped.height, 3 * one.height);
+    EXPECT_EQ(wrapped.width, one.width + 2);
+
+    TextBitmap untouched;
+    untouched.width = 7;
+    EXPECT_FALSE(TextRasterizer::render("", sans(20), untouched));
+    EXPECT_FALSE(TextRasterizer::render(nullptr, sans(20), untouched));
+    EXPECT_FALSE(TextRasterizer::render("a", sans(0), untouched));
+    EXPECT_EQ(untouched.width, 7);
+}
+
+}  // namespace
+}  // namespace host
