@@ -10,7 +10,7 @@ constexpr uint32_t GL_ZERO_FACTOR = 0;
 constexpr uint32_t GL_ONE_FACTOR = 1;
 constexpr uint32_t GL_SRC_ALPHA_FACTOR = 0x0302;
 constexpr uint32_t GL_ONE_MINUS_SRC_ALPHA_FACTOR = 0x0303;
-} // namespace
+}  // namespace
 
 const Color3B Color3B::WHITE(255, 255, 255);
 const Color3B Color3B::YELLOW(255, 255, 0);
@@ -49,12 +49,7 @@ const BlendFunc BlendFunc::DISABLE = { GL_ONE_FACTOR, GL_ZERO_FACTOR };
 const BlendFunc BlendFunc::ALPHA_PREMULTIPLIED = { GL_ONE_FACTOR, GL_ONE_MINUS_SRC_ALPHA_FACTOR };
 const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED = { GL_SRC_ALPHA_FACTOR, GL_ONE_MINUS_SRC_ALPHA_FACTOR };
 
-Color3B::Color3B(const Color4B& color)
-    : r(color.r)
-    , g(color.g)
-    , b(color.b)
-{
-}
+Color3B::Color3B(const Color4B& color) : r(color.r), g(color.g), b(color.b) { }
 
 namespace {
 
@@ -65,14 +60,18 @@ uint8_t toByte(float component)
     return static_cast<uint8_t>(clamped * 255.0f);
 }
 
-} // namespace
+}  // namespace
 
-Color4B::Color4B(const Color4F& color)
-    : r(toByte(color.r))
-    , g(toByte(color.g))
-    , b(toByte(color.b))
-    , a(toByte(color.a))
+Color4B quadColor(const Color3B& color, uint8_t opacity, bool premultiplied)
+{
+    if (!premultiplied)
+        return Color4B(color.r, color.g, color.b, opacity);
+    return Color4B(static_cast<uint8_t>(color.r * opacity / 255), static_cast<uint8_t>(color.g * opacity / 255),
+        static_cast<uint8_t>(color.b * opacity / 255), opacity);
+}
+
+Color4B::Color4B(const Color4F& color) : r(toByte(color.r)), g(toByte(color.g)), b(toByte(color.b)), a(toByte(color.a))
 {
 }
 
-} // namespace kite
+}  // namespace kite

@@ -17,12 +17,7 @@ struct Color3B {
     uint8_t b = 0;
 
     constexpr Color3B() = default;
-    constexpr Color3B(uint8_t r, uint8_t g, uint8_t b)
-        : r(r)
-        , g(g)
-        , b(b)
-    {
-    }
+    constexpr Color3B(uint8_t r, uint8_t g, uint8_t b) : r(r), g(g), b(b) { }
     // Drops the alpha.
     explicit Color3B(const Color4B& color);
 
@@ -48,13 +43,7 @@ struct Color4B {
     uint8_t a = 0;
 
     constexpr Color4B() = default;
-    constexpr Color4B(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
-        : r(r)
-        , g(g)
-        , b(b)
-        , a(a)
-    {
-    }
+    constexpr Color4B(uint8_t r, uint8_t g, uint8_t b, uint8_t a) : r(r), g(g), b(b), a(a) { }
     // Each component times 255, truncated (0.999 gives 254); components are clamped to 0..1 first.
     explicit Color4B(const Color4F& color);
 
@@ -80,13 +69,7 @@ struct Color4F {
     float a = 0.0f;
 
     constexpr Color4F() = default;
-    constexpr Color4F(float r, float g, float b, float a)
-        : r(r)
-        , g(g)
-        , b(b)
-        , a(a)
-    {
-    }
+    constexpr Color4F(float r, float g, float b, float a) : r(r), g(g), b(b), a(a) { }
 
     bool operator==(const Color4F& other) const { return r == other.r && g == other.g && b == other.b && a == other.a; }
     bool operator!=(const Color4F& other) const { return !(*this == other); }
@@ -101,6 +84,10 @@ struct Color4F {
     static const Color4F ORANGE;
     static const Color4F GRAY;
 };
+
+// The colour of a quad's vertices for a node's displayed colour and opacity: with premultiplied alpha
+// each of r, g and b is scaled by the opacity.
+Color4B quadColor(const Color3B& color, uint8_t opacity, bool premultiplied);
 
 // The text callers return by reference when they have none.
 extern const std::string EMPTY_STRING;
@@ -146,4 +133,4 @@ struct TexturedQuad {
 static_assert(sizeof(QuadVertex) == 24, "the GL vertex layout needs 24-byte vertices");
 static_assert(sizeof(TexturedQuad) == 96, "quads are copied into GL buffers as four packed vertices");
 
-} // namespace kite
+}  // namespace kite

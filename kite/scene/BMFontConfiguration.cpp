@@ -59,6 +59,18 @@ bool startsWith(const std::string& line, const char* prefix)
     return line.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+// Empties a table and frees its entries.
+template <typename Element> void purgeTable(Element*& table)
+{
+    Element* element = nullptr;
+    Element* next = nullptr;
+    HASH_ITER(hh, table, element, next)
+    {
+        HASH_DEL(table, element);
+        delete element;
+    }
+}
+
 }  // namespace
 
 BMFontConfiguration* FNTConfigLoadFile(const std::string& fntFile)
@@ -101,24 +113,12 @@ BMFontConfiguration::~BMFontConfiguration()
 
 void BMFontConfiguration::purgeFontDefDictionary()
 {
-    FontDefHashElement* element = nullptr;
-    FontDefHashElement* next = nullptr;
-    HASH_ITER(hh, _fontDefDictionary, element, next)
-    {
-        HASH_DEL(_fontDefDictionary, element);
-        delete element;
-    }
+    purgeTable(_fontDefDictionary);
 }
 
 void BMFontConfiguration::purgeKerningDictionary()
 {
-    KerningHashElement* element = nullptr;
-    KerningHashElement* next = nullptr;
-    HASH_ITER(hh, _kerningDictionary, element, next)
-    {
-        HASH_DEL(_kerningDictionary, element);
-        delete element;
-    }
+    purgeTable(_kerningDictionary);
 }
 
 std::vector<const BMFontDef*> BMFontConfiguration::getFontDefs() const

@@ -89,12 +89,7 @@ void LabelAtlas::updateColor()
 {
     if (!_textureAtlas)
         return;
-    Color4B color(_displayedColor.r, _displayedColor.g, _displayedColor.b, _displayedOpacity);
-    if (_isOpacityModifyRGB) {
-        color.r = static_cast<uint8_t>(color.r * _displayedOpacity / 255);
-        color.g = static_cast<uint8_t>(color.g * _displayedOpacity / 255);
-        color.b = static_cast<uint8_t>(color.b * _displayedOpacity / 255);
-    }
+    const Color4B color = quadColor(_displayedColor, _displayedOpacity, _isOpacityModifyRGB);
     const int64_t count = std::min<int64_t>(static_cast<int64_t>(_string.size()), _textureAtlas->getTotalQuads());
     TexturedQuad* quads = _textureAtlas->getQuads();
     for (int64_t i = 0; i < count; ++i) {
