@@ -91,6 +91,15 @@ void handleWindow(const SDL_WindowEvent& window)
     }
 }
 
+void handleKey(const SDL_KeyboardEvent& key)
+{
+    const SDL_Keycode code = key.keysym.sym;
+    if (code == SDLK_BACKSPACE)
+        notify([&](InputHandler& handler) { handler.editKey(key.windowID, EditKey::BACKSPACE); });
+    else if (code == SDLK_RETURN || code == SDLK_KP_ENTER)
+        notify([&](InputHandler& handler) { handler.editKey(key.windowID, EditKey::RETURN); });
+}
+
 void handleEvent(const SDL_Event& event)
 {
     switch (event.type) {
@@ -109,6 +118,12 @@ void handleEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         handleWindow(event.window);
         break;
+    case SDL_TEXTINPUT:
+        notify([&](InputHandler& handler) { handler.textInput(event.text.windowID, event.text.text); });
+        break;
+    case SDL_KEYDOWN:
+        handleKey(event.key);
+        break;
     case SDL_QUIT:
         notify([](InputHandler& handler) { handler.quitRequested(); });
         break;
@@ -117,7 +132,7 @@ void handleEvent(const SDL_Event& event)
     }
 }
 
-} // namespace
+}  // namespace
 
 void InputEvents::addHandler(InputHandler* handler)
 {
@@ -141,4 +156,4 @@ void InputEvents::pump()
         handleEvent(event);
 }
 
-} // namespace host
+}  // namespace host

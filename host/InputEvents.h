@@ -19,6 +19,13 @@ struct TouchPoint {
     float y = 0.0f;
 };
 
+// Keys that edit the text being typed.
+enum class EditKey {
+    BACKSPACE,
+    // Return or the keypad's Enter.
+    RETURN,
+};
+
 // The identifier of the touch the left mouse button makes.
 constexpr int64_t kMouseTouchId = std::numeric_limits<int64_t>::min();
 
@@ -33,11 +40,16 @@ public:
     // The window went to the task bar (the application goes to the background) and came back.
     virtual void windowMinimised(uint32_t windowId) { }
     virtual void windowRestored(uint32_t windowId) { }
+    // Text typed while text input is on (SDL_StartTextInput), as UTF-8; text still being composed is
+    // not reported.
+    virtual void textInput(uint32_t windowId, const char* utf8) { }
+    virtual void editKey(uint32_t windowId, EditKey key) { }
     // The user closed the last window or asked the program to quit.
     virtual void quitRequested() { }
 };
 
-// Drains SDL's event queue and hands mouse, finger and window events to the registered handlers.
+// Drains SDL's event queue and hands mouse, finger, text, editing-key and window events to the
+// registered handlers.
 // The left mouse button acts as one finger; mouse events SDL makes up from real fingers are dropped,
 // since the fingers themselves arrive too. Main thread only.
 class InputEvents {
@@ -50,4 +62,4 @@ public:
     static void pump();
 };
 
-} // namespace host
+}  // namespace host

@@ -156,6 +156,7 @@ Director::~Director()
         _runningScene->release();
     if (_notificationNode)
         _notificationNode->release();
+    releaseStatsLabels();
     _scheduler->release();
     _actionManager->release();
 

@@ -17,6 +17,7 @@ class Console;
 class EventCustom;
 class EventDispatcher;
 class GLView;
+class LabelAtlas;
 class Node;
 class Renderer;
 class Scene;
@@ -30,10 +31,10 @@ class TextureCache;
 class Director : public Ref {
 public:
     // Names of the custom events the director dispatches; each carries the director as user data.
-    static const char* const EVENT_PROJECTION_CHANGED; // "director_projection_changed"
-    static const char* const EVENT_AFTER_DRAW; // "director_after_draw"
-    static const char* const EVENT_AFTER_VISIT; // "director_after_visit"
-    static const char* const EVENT_AFTER_UPDATE; // "director_after_update"
+    static const char* const EVENT_PROJECTION_CHANGED;  // "director_projection_changed"
+    static const char* const EVENT_AFTER_DRAW;  // "director_after_draw"
+    static const char* const EVENT_AFTER_VISIT;  // "director_after_visit"
+    static const char* const EVENT_AFTER_UPDATE;  // "director_after_update"
 
     enum class Projection : int32_t {
         _2D = 0,
@@ -160,9 +161,15 @@ public:
     void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
     // The time a frame's own work takes, smoothed; measured only while statistics are displayed.
     float getSecondsPerFrame() const { return _secondsPerFrame; }
-    // (Re)builds the three statistics labels; called when a view is attached or the design
-    // resolution changes.
+    // (Re)builds the three statistics labels, keeping their texts; called when a view is attached or
+    // the design resolution changes. Without the built-in character image there are no labels.
     void createStatsLabel();
+    // Drawn in the bottom-left corner while statistics are displayed: the smoothed frame rate with the
+    // seconds per frame, the draw calls and the vertices of the last frame.
+    LabelAtlas* getFPSLabel() const { return _FPSLabel; }
+    LabelAtlas* getDrawnBatchesLabel() const { return _drawnBatchesLabel; }
+    LabelAtlas* getDrawnVerticesLabel() const { return _drawnVerticesLabel; }
+    float getFrameRate() const { return _frameRate; }
 
 protected:
     // The GL view writes the window size when its design resolution changes.
@@ -179,6 +186,7 @@ protected:
     void purgeDirector();
     void calculateDeltaTime();
     void showStats();
+    void releaseStatsLabels();
     void calculateSecondsPerFrame();
     bool readTimeOfDay(timeval* now) const;
     void dispatchDirectorEvent(EventCustom* event);
@@ -209,18 +217,20 @@ protected:
 
     bool _displayStats = false;
     float _accumDt = 0.0f;
-    // The frame-rate, draw-call and vertex-count labels join these once the engine has character-map
-    // labels.
+    float _frameRate = 0.0f;
+    LabelAtlas* _FPSLabel = nullptr;  // retained
+    LabelAtlas* _drawnBatchesLabel = nullptr;  // retained
+    LabelAtlas* _drawnVerticesLabel = nullptr;  // retained
 
     bool _paused = false;
     uint32_t _totalFrames = 0;
     float _secondsPerFrame = 0.0f;
     float _previousSecondsPerFrame = 0.0f;
 
-    Scene* _runningScene = nullptr; // retained
-    Scene* _nextScene = nullptr; // held by the scene stack, not here
+    Scene* _runningScene = nullptr;  // retained
+    Scene* _nextScene = nullptr;  // held by the scene stack, not here
     bool _sendCleanupToScene = false;
-    std::vector<Scene*> _scenesStack; // each retained
+    std::vector<Scene*> _scenesStack;  // each retained
 
     timeval _lastUpdate {};
     TimeOfDaySource _timeOfDaySource;
@@ -230,7 +240,7 @@ protected:
     Size _winSizeInPoints;
     float _contentScaleFactor = 1.0f;
 
-    Node* _notificationNode = nullptr; // retained
+    Node* _notificationNode = nullptr;  // retained
 
     Renderer* _renderer = nullptr;
     Console* _console = nullptr;
@@ -255,4 +265,4 @@ private:
     bool _invalid = false;
 };
 
-} // namespace kite
+}  // namespace kite

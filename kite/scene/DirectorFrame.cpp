@@ -128,17 +128,6 @@ void Director::resume()
     setNextDeltaTimeZero(true);
 }
 
-void Director::createStatsLabel()
-{
-    // The statistics have no labels until the engine has character-map labels; showStats then only
-    // accumulates time, as it does when the labels cannot be built.
-}
-
-void Director::showStats()
-{
-    _accumDt += _deltaTime;
-}
-
 void Director::calculateSecondsPerFrame()
 {
     timeval now {};

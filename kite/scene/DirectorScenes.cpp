@@ -110,6 +110,7 @@ void Director::purgeDirector()
         scene->release();
 
     stopAnimation();
+    releaseStatsLabels();
 
     FNTConfigRemoveCache();
     FontFreeType::shutdownFreeType();

@@ -4,6 +4,7 @@
 #include "tests/support/SDLEvents.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ public:
     void windowMinimised(uint32_t) override { notices.push_back("minimised"); }
     void windowRestored(uint32_t) override { notices.push_back("restored"); }
     void quitRequested() override { notices.push_back("quit"); }
+    void textInput(uint32_t, const char* utf8) override { notices.push_back(std::string("text ") + utf8); }
+    void editKey(uint32_t, EditKey key) override
+    {
+        notices.push_back(key == EditKey::BACKSPACE ? "backspace" : "return");
+    }
 
     uint32_t expectedWindow = 0;
     std::vector<std::string> notices;
@@ -39,7 +45,7 @@ protected:
         push.setWindow(window);
         recorder.expectedWindow = window;
         InputEvents::addHandler(&recorder);
-        InputEvents::pump(); // whatever the window system said about opening the window
+        InputEvents::pump();  // whatever the window system said about opening the window
         recorder.notices.clear();
     }
     void TearDown() override { InputEvents::removeHandler(&recorder); }
@@ -109,5 +115,27 @@ TEST_F(InputEventsTest, AHandlerRemovedDuringANoticeIsNotCalledAfterIt)
     EXPECT_EQ(second.notices, std::vector<std::string> { "size" }) << "added twice, called once; then removed";
 }
 
-} // namespace
-} // namespace host
+TEST_F(InputEventsTest, TypedTextAndEditingKeysReachTheHandlers)
+{
+    SDL_Event text {};
+    text.text.type = SDL_TEXTINPUT;
+    text.text.windowID = window;
+    std::snprintf(text.text.text, sizeof(text.text.text), "%s", "h\xC3\xA9");
+    SDL_PushEvent(&text);
+    SDL_Event composing {};
+    composing.edit.type = SDL_TEXTEDITING;
+    composing.edit.windowID = window;
+    SDL_PushEvent(&composing);
+    for (SDL_Keycode key : { SDLK_BACKSPACE, SDLK_RETURN, SDLK_KP_ENTER, SDLK_a }) {
+        SDL_Event press {};
+        press.key.type = SDL_KEYDOWN;
+        press.key.windowID = window;
+        press.key.keysym.sym = key;
+        SDL_PushEvent(&press);
+    }
+    InputEvents::pump();
+    EXPECT_EQ(recorder.notices, (std::vector<std::string> { "text h\xC3\xA9", "backspace", "return", "return" }));
+}
+
+}  // namespace
+}  // namespace host

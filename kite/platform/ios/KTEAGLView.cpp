@@ -3,6 +3,7 @@
 #include "host/Display.h"
 #include "kite/scene/Director.h"
 #include "kite/scene/GLView.h"
+#include "kite/scene/IMEDispatcher.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
@@ -47,7 +48,7 @@ void printGLError(const char* operation, int line)
         std::printf("OpenGL error 0x%04X in %s %d\n", error, operation, line);
 }
 
-} // namespace
+}  // namespace
 
 KTEAGLView* KTEAGLView::viewWithFrame(
     const kite::Rect& frame, const std::string& pixelFormat, uint32_t depthFormat, bool preserveBackbuffer)
@@ -165,19 +166,58 @@ void KTEAGLView::removeFromSuperview()
 bool KTEAGLView::becomeFirstResponder()
 {
     _isUseUITextField = false;
-    if (!_isFirstResponder)
-        SDL_StartTextInput();
+    if (_isFirstResponder)
+        return true;
+    SDL_StartTextInput();
     _isFirstResponder = true;
+    // The host's keyboard is a real one: it has no frame on the screen and no animation.
+    kite::IMEKeyboardNotificationInfo info;
+    kite::IMEDispatcher* dispatcher = kite::IMEDispatcher::sharedDispatcher();
+    dispatcher->dispatchKeyboardWillShow(info);
+    dispatcher->dispatchKeyboardDidShow(info);
+    _isKeyboardShown = true;
     return true;
 }
 
 bool KTEAGLView::resignFirstResponder()
 {
     _isUseUITextField = true;
-    if (_isFirstResponder)
-        SDL_StopTextInput();
+    if (!_isFirstResponder)
+        return true;
+    SDL_StopTextInput();
     _isFirstResponder = false;
+    kite::IMEKeyboardNotificationInfo info;
+    kite::IMEDispatcher* dispatcher = kite::IMEDispatcher::sharedDispatcher();
+    dispatcher->dispatchKeyboardWillHide(info);
+    dispatcher->dispatchKeyboardDidHide(info);
+    _isKeyboardShown = false;
     return true;
+}
+
+void KTEAGLView::insertText(const std::string& text)
+{
+    kite::IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), text.size());
+}
+
+void KTEAGLView::deleteBackward()
+{
+    kite::IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+}
+
+void KTEAGLView::textInput(uint32_t windowId, const char* utf8)
+{
+    if (windowId == this->windowId() && _isFirstResponder && utf8)
+        insertText(utf8);
+}
+
+void KTEAGLView::editKey(uint32_t windowId, host::EditKey key)
+{
+    if (windowId != this->windowId() || !_isFirstResponder)
+        return;
+    if (key == host::EditKey::BACKSPACE)
+        deleteBackward();
+    else
+        insertText("\n");
 }
 
 void KTEAGLView::touchesBegan(const std::vector<host::TouchPoint>& touches)

@@ -15,8 +15,8 @@ class Display;
 }
 
 // Names of the surface's colour formats.
-extern const char* const kEAGLColorFormatRGB565; // "EAGLColorFormat565"
-extern const char* const kEAGLColorFormatRGBA8; // "EAGLColorFormatRGBA8"
+extern const char* const kEAGLColorFormatRGB565;  // "EAGLColorFormat565"
+extern const char* const kEAGLColorFormatRGBA8;  // "EAGLColorFormatRGBA8"
 
 // The on-screen view the engine draws into: the host display's window with its GL ES 2.0 context
 // and default framebuffer, sized in pixels. It presents each frame, lays itself out (and draws a
@@ -76,11 +76,19 @@ public:
     // --- Keyboard ownership ---
     // Only while the engine holds the keyboard.
     bool canBecomeFirstResponder() const { return !_isUseUITextField; }
-    // Takes the keyboard: starts the host's text input.
+    // Takes the keyboard: starts the host's text input and sends the keyboard's will-show and
+    // did-show notices to the input-method dispatcher.
     bool becomeFirstResponder();
-    // Gives it back: stops the host's text input.
+    // Gives it back: stops the host's text input and sends the will-hide and did-hide notices.
     bool resignFirstResponder();
     bool isFirstResponder() const { return _isFirstResponder; }
+    // Whether the keyboard is shown (between its did-show and did-hide notices).
+    bool isKeyboardShown() const { return _isKeyboardShown; }
+
+    // --- Text input, handed to the input-method dispatcher ---
+    // UTF-8 text typed.
+    void insertText(const std::string& text);
+    void deleteBackward();
 
     // --- Touches, positions in view points ---
     void touchesBegan(const std::vector<host::TouchPoint>& touches);
@@ -106,6 +114,9 @@ private:
     void touch(uint32_t windowId, host::TouchPhase phase, const host::TouchPoint& point) override;
     void windowSizeChanged(uint32_t windowId) override;
     void windowMinimised(uint32_t windowId) override;
+    // Typed text and the editing keys, while this view holds the keyboard; Return types a newline.
+    void textInput(uint32_t windowId, const char* utf8) override;
+    void editKey(uint32_t windowId, host::EditKey key) override;
 
     std::unique_ptr<host::Display> _display;
     std::string _pixelFormat;
@@ -118,6 +129,7 @@ private:
 
     bool _isUseUITextField = true;
     bool _isFirstResponder = false;
+    bool _isKeyboardShown = false;
 
     // Touches delivered and not yet ended, by identifier.
     std::map<int64_t, host::TouchPoint> _touchesDown;
