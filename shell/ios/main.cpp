@@ -2,9 +2,9 @@
 // shell will: GL context attributes, surface formats, the view on the host display (800x480, a
 // window when a display exists, offscreen otherwise), the engine's GL view, the director, and the
 // frame driver, here on a small demo of the engine's drawing: two scenes (a colour layer with
-// spinning, drifting sprites, and shapes of a draw node) under a line of system-font text that take turns every few
-// seconds, coming in alternately by a page turn and a fade through black. It runs until the window closes or, with
-// --frames N, for N display refreshes.
+// spinning, drifting sprites, and shapes of a draw node, each under a line of system-font text) that
+// take turns every few seconds, coming in alternately by a page turn and a fade through black. It runs
+// until the window closes or, with --frames N, for N display refreshes.
 #include "host/Display.h"
 #include "host/InputEvents.h"
 #include "host/TickSource.h"
