@@ -324,14 +324,20 @@ TEST_F(Texture2DTest, RefusesImagesLargerThanTheGPUTakes)
     image->release();
 }
 
-TEST_F(Texture2DTest, TextFailsWhileThePlatformCannotRenderIt)
+TEST_F(Texture2DTest, TextIsRenderedByThePlatformUnlessThereIsNothingToRender)
 {
     FontDefinition definition;
-    definition._fontSize = 12;
+    definition._fontSize = 0;
     EXPECT_FALSE(texture->initWithString(nullptr, definition));
     EXPECT_FALSE(texture->initWithString("", definition));
-    EXPECT_FALSE(texture->initWithString("kite", definition));
+    EXPECT_FALSE(texture->initWithString("kite", definition)) << "a font of size 0 renders nothing";
     EXPECT_EQ(texture->getName(), 0u);
+
+    definition._fontSize = 12;
+    EXPECT_TRUE(texture->initWithString("kite", definition));
+    EXPECT_NE(texture->getName(), 0u);
+    EXPECT_GT(texture->getPixelsWide(), 10);
+    EXPECT_TRUE(texture->hasPremultipliedAlpha());
 }
 
 } // namespace
