@@ -12,6 +12,12 @@ constexpr double kPi = M_PI;
 // Single precision, as the wrapped skews are stored.
 constexpr float kTwoPi = 6.2831855f;
 
+// Colours come from files as any 32-bit values: their differences wrap rather than overflow.
+int32_t difference(int32_t to, int32_t from)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
+}
+
 float wrapSkew(float skew)
 {
     if (skew > kPi)
@@ -25,6 +31,8 @@ float wrapSkew(float skew)
 
 void BaseData::copy(const BaseData* source)
 {
+    if (source == this)
+        return;
     x = source->x;
     y = source->y;
     zOrder = source->zOrder;
@@ -50,10 +58,10 @@ void BaseData::subtract(const BaseData* from, const BaseData* to, bool limit)
     skewY = to->skewY - from->skewY;
 
     if (hasColor || from->hasColor || to->hasColor) {
-        a = to->a - from->a;
-        r = to->r - from->r;
-        g = to->g - from->g;
-        b = to->b - from->b;
+        a = difference(to->a, from->a);
+        r = difference(to->r, from->r);
+        g = difference(to->g, from->g);
+        b = difference(to->b, from->b);
         hasColor = true;
     } else {
         a = r = g = b = 0;
@@ -85,6 +93,8 @@ Color4B BaseData::getColor() const
 
 void FrameData::copy(const BaseData* source)
 {
+    if (source == this)
+        return;
     BaseData::copy(source);
     const auto* frame = dynamic_cast<const FrameData*>(source);
     if (!frame)

@@ -70,14 +70,6 @@ void sortByFrameIndex(Vector<FrameData*>& frames)
         [](const FrameData* left, const FrameData* right) { return left->frameID < right->frameID; });
 }
 
-int32_t wholeFrames(float frames)
-{
-    // Durations come from file sums; beyond the 32-bit range they mean nothing.
-    if (!std::isfinite(frames) || std::fabs(frames) >= 2147483520.0f)
-        return 0;
-    return static_cast<int32_t>(frames);
-}
-
 }  // namespace
 
 void DataReaderHelper::addDataFromJsonCache(const std::string& fileContent, DataParseContext* context)
@@ -261,7 +253,7 @@ MovementBoneData* DataReaderHelper::decodeMovementBone(const rapidjson::Value& v
         [&](FrameData* frame) {
             track->addFrameData(frame);
             if (framesByLength) {
-                frame->frameID = wholeFrames(track->duration);
+                frame->frameID = wholeNumber(track->duration);
                 track->duration += static_cast<float>(frame->duration);
             }
         });
@@ -271,7 +263,7 @@ MovementBoneData* DataReaderHelper::decodeMovementBone(const rapidjson::Value& v
         auto* closing = new (std::nothrow) FrameData();
         if (closing) {
             closing->copy(track->frameList.back());
-            closing->frameID = wholeFrames(track->duration);
+            closing->frameID = wholeNumber(track->duration);
             track->addFrameData(closing);
             closing->release();
         }

@@ -11,6 +11,10 @@
 
 namespace kite::editor {
 
+// A frame count or colour sum as a whole number: cut toward zero and kept inside the 32-bit range (not a
+// number gives 0), so that no odd value in a file can make the conversion overflow.
+int wholeNumber(float frames);
+
 // The key frames of one bone in one movement.
 class MovementBoneData : public Ref {
 public:
