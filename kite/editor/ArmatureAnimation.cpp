@@ -262,8 +262,8 @@ void ArmatureAnimation::deliverEvents()
         _frameEventQueue.pop();
         _ignoreFrameEvent = true;
         if (_frameEventTarget && _frameEventCallFunc)
-            (_frameEventTarget->*_frameEventCallFunc)(event.bone, event.frameEventName, event.originFrameIndex,
-                event.currentFrameIndex);
+            (_frameEventTarget->*_frameEventCallFunc)(
+                event.bone, event.frameEventName, event.originFrameIndex, event.currentFrameIndex);
         if (_frameEventListener)
             _frameEventListener(event.bone, event.frameEventName, event.originFrameIndex, event.currentFrameIndex);
         _ignoreFrameEvent = false;
@@ -337,15 +337,14 @@ void ArmatureAnimation::setFrameEventCallFunc(std::function<void(Bone*, const st
     _frameEventListener = std::move(listener);
 }
 
-void ArmatureAnimation::frameEvent(Bone* bone, const std::string& frameEventName, int originFrameIndex,
-    int currentFrameIndex)
+void ArmatureAnimation::frameEvent(
+    Bone* bone, const std::string& frameEventName, int originFrameIndex, int currentFrameIndex)
 {
     if ((_frameEventTarget && _frameEventCallFunc) || _frameEventListener)
         _frameEventQueue.push({ bone, frameEventName, originFrameIndex, currentFrameIndex });
 }
 
-void ArmatureAnimation::movementEvent(Armature* armature, MovementEventType movementType,
-    const std::string& movementID)
+void ArmatureAnimation::movementEvent(Armature* armature, MovementEventType movementType, const std::string& movementID)
 {
     if ((_movementEventTarget && _movementEventCallFunc) || _movementEventListener)
         _movementEventQueue.push({ armature, movementType, movementID });

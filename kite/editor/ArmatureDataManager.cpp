@@ -66,22 +66,21 @@ void ArmatureDataManager::removeArmatureFileInfo(const std::string& configFilePa
         reader->removeConfigFile(configFilePath);
 }
 
-void ArmatureDataManager::addArmatureData(const std::string& name, ArmatureData* data,
-    const std::string& configFilePath)
+void ArmatureDataManager::addArmatureData(
+    const std::string& name, ArmatureData* data, const std::string& configFilePath)
 {
     getRelativeData(configFilePath)->armatures.push_back(name);
     _armatureDatas.insert(name, data);
 }
 
-void ArmatureDataManager::addAnimationData(const std::string& name, AnimationData* data,
-    const std::string& configFilePath)
+void ArmatureDataManager::addAnimationData(
+    const std::string& name, AnimationData* data, const std::string& configFilePath)
 {
     getRelativeData(configFilePath)->animations.push_back(name);
     _animationDatas.insert(name, data);
 }
 
-void ArmatureDataManager::addTextureData(const std::string& name, TextureData* data,
-    const std::string& configFilePath)
+void ArmatureDataManager::addTextureData(const std::string& name, TextureData* data, const std::string& configFilePath)
 {
     getRelativeData(configFilePath)->textures.push_back(name);
     _textureDatas.insert(name, data);
@@ -97,8 +96,8 @@ RelativeData* ArmatureDataManager::getRelativeData(const std::string& configFile
     return &_relativeDatas[configFilePath];
 }
 
-void ArmatureDataManager::addSpriteFrameFromFile(const std::string& plistPath, const std::string& imagePath,
-    const std::string& configFilePath)
+void ArmatureDataManager::addSpriteFrameFromFile(
+    const std::string& plistPath, const std::string& imagePath, const std::string& configFilePath)
 {
     getRelativeData(configFilePath)->plistFiles.push_back(plistPath);
     if (ArmatureSpriteFrameHelper* frames = ArmatureSpriteFrameHelper::getInstance())

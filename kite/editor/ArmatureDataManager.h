@@ -50,8 +50,8 @@ public:
 
     void addRelativeData(const std::string& configFilePath);
     RelativeData* getRelativeData(const std::string& configFilePath);
-    void addSpriteFrameFromFile(const std::string& plistPath, const std::string& imagePath,
-        const std::string& configFilePath = "");
+    void addSpriteFrameFromFile(
+        const std::string& plistPath, const std::string& imagePath, const std::string& configFilePath = "");
 
     bool isAutoLoadSpriteFile() const { return _autoLoadSpriteFile; }
 

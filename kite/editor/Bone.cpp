@@ -192,8 +192,8 @@ void Bone::update(float dt)
             _worldTransform = TransformConcat(_worldTransform, _armature->getNodeToParentTransform());
     }
 
-    DisplayFactory::updateDisplay(this, dt,
-        _boneTransformDirty || (_armature && _armature->getArmatureTransformDirty()));
+    DisplayFactory::updateDisplay(
+        this, dt, _boneTransformDirty || (_armature && _armature->getArmatureTransformDirty()));
     // By index: an event of a nested armature may change the bone tree.
     for (ssize_t i = 0; i < _childBones.size(); ++i)
         _childBones.at(i)->update(dt);

@@ -6,8 +6,7 @@
 
 namespace kite::editor {
 
-ColliderBody::ColliderBody(ContourData* contourData)
-    : _contourData(contourData)
+ColliderBody::ColliderBody(ContourData* contourData) : _contourData(contourData)
 {
     _contourData->retain();
 }

@@ -30,8 +30,8 @@ std::string textOf(const rapidjson::Value& value, const char* key, const std::st
 
 // Calls decode for each element of the array under key; each record it makes is handed to add, which
 // keeps its own reference, and then let go of.
-template <class Decode, class Add> void forEachElement(const rapidjson::Value& value, const char* key, Decode decode,
-    Add add)
+template <class Decode, class Add>
+void forEachElement(const rapidjson::Value& value, const char* key, Decode decode, Add add)
 {
     const int count = json().getArrayCount(value, key, 0);
     for (int i = 0; i < count; ++i) {
@@ -112,8 +112,8 @@ void DataReaderHelper::addDataFromJsonCache(const std::string& fileContent, Data
         const size_t dot = stem.find_last_of('.');
         if (dot != std::string::npos)
             stem.erase(dot);
-        manager->addSpriteFrameFromFile(context->baseFilePath + stem + ".plist",
-            context->baseFilePath + stem + ".png", context->filename);
+        manager->addSpriteFrameFromFile(
+            context->baseFilePath + stem + ".plist", context->baseFilePath + stem + ".png", context->filename);
     }
 }
 

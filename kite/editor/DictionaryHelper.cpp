@@ -78,8 +78,8 @@ bool DictionaryHelper::getBooleanValue(const rapidjson::Value& root, const char*
     return value.IsNull() ? defaultValue : value.IsTrue();
 }
 
-const char* DictionaryHelper::getStringValue(const rapidjson::Value& root, const char* key,
-    const char* defaultValue) const
+const char* DictionaryHelper::getStringValue(
+    const rapidjson::Value& root, const char* key, const char* defaultValue) const
 {
     return stringOf(member(root, key), defaultValue);
 }
@@ -92,14 +92,14 @@ int DictionaryHelper::getArrayCount(const rapidjson::Value& root, const char* ke
     return static_cast<int>(value.Size());
 }
 
-float DictionaryHelper::getFloatValueFromArray(const rapidjson::Value& root, const char* key, int index,
-    float defaultValue) const
+float DictionaryHelper::getFloatValueFromArray(
+    const rapidjson::Value& root, const char* key, int index, float defaultValue) const
 {
     return floatOf(element(member(root, key), index), defaultValue);
 }
 
-const char* DictionaryHelper::getStringValueFromArray(const rapidjson::Value& root, const char* key, int index,
-    const char* defaultValue) const
+const char* DictionaryHelper::getStringValueFromArray(
+    const rapidjson::Value& root, const char* key, int index, const char* defaultValue) const
 {
     return stringOf(element(member(root, key), index), defaultValue);
 }
@@ -109,14 +109,14 @@ const rapidjson::Value& DictionaryHelper::getSubDictionary(const rapidjson::Valu
     return member(root, key);
 }
 
-const rapidjson::Value& DictionaryHelper::getSubDictionaryAtIndex(const rapidjson::Value& root, const char* key,
-    int index) const
+const rapidjson::Value& DictionaryHelper::getSubDictionaryAtIndex(
+    const rapidjson::Value& root, const char* key, int index) const
 {
     return element(member(root, key), index);
 }
 
-const rapidjson::Value& DictionaryHelper::getDictionaryFromArray(const rapidjson::Value& root, const char* key,
-    int index) const
+const rapidjson::Value& DictionaryHelper::getDictionaryFromArray(
+    const rapidjson::Value& root, const char* key, int index) const
 {
     return getSubDictionaryAtIndex(root, key, index);
 }

@@ -23,10 +23,10 @@ public:
     const char* getStringValue(const rapidjson::Value& root, const char* key, const char* defaultValue = nullptr) const;
     // The number of elements of the array member.
     int getArrayCount(const rapidjson::Value& root, const char* key, int defaultValue = 0) const;
-    float getFloatValueFromArray(const rapidjson::Value& root, const char* key, int index,
-        float defaultValue = 0.0f) const;
-    const char* getStringValueFromArray(const rapidjson::Value& root, const char* key, int index,
-        const char* defaultValue = nullptr) const;
+    float getFloatValueFromArray(
+        const rapidjson::Value& root, const char* key, int index, float defaultValue = 0.0f) const;
+    const char* getStringValueFromArray(
+        const rapidjson::Value& root, const char* key, int index, const char* defaultValue = nullptr) const;
 
     // The member (the shared null value when absent or when root is not an object).
     const rapidjson::Value& getSubDictionary(const rapidjson::Value& root, const char* key) const;

@@ -88,8 +88,9 @@ void Skin::updateTransform()
         const float y1 = _offsetPosition.y;
         const float x2 = x1 + _rect.size.width;
         const float y2 = y1 + _rect.size.height;
-        const auto corner
-            = [&](float x, float y) { return Vec3(m[0] * x + m[4] * y + m[12], m[1] * x + m[5] * y + m[13], _positionZ); };
+        const auto corner = [&](float x, float y) {
+            return Vec3(m[0] * x + m[4] * y + m[12], m[1] * x + m[5] * y + m[13], _positionZ);
+        };
         _quad.bl.position = corner(x1, y1);
         _quad.br.position = corner(x2, y1);
         _quad.tl.position = corner(x1, y2);

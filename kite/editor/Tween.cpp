@@ -58,6 +58,8 @@ void Tween::play(MovementBoneData* movementBoneData, int durationTo, int duratio
     restartSpans();
 
     const bool otherTrack = movementBoneData != _movementBoneData;
+    // A new track starts before its last key frame.
+    _passLastFrame = false;
     setMovementBoneData(movementBoneData);
     _rawDuration = wholeNumber(movementBoneData->duration);
 
@@ -70,7 +72,8 @@ void Tween::play(MovementBoneData* movementBoneData, int durationTo, int duratio
         _loopType = SINGLE_FRAME;
         setBetween(durationTo == 0 ? first : _tweenData, first);
         _frameTweenEasing = EasingCurves::LINEAR;
-    } else if (movementBoneData->frameList.size() > 1) {
+    } else {
+        // A track of a single key frame (a bone holding still) blends in like any other.
         _durationTween = static_cast<int>(durationTween * movementBoneData->scale);
         if (loop == 0 || movementBoneData->delay == 0) {
             setBetween(otherTrack && durationTo != 0 ? _tweenData : first, first);
@@ -91,7 +94,8 @@ void Tween::gotoAndPlay(int frameIndex)
     _isPlaying = true;
     _isComplete = _isPause = false;
     // A one-frame track has only frame 0, at the start.
-    _currentPercent = _rawDuration > 1 ? static_cast<float>(_curFrameIndex) / (static_cast<float>(_rawDuration) - 1) : 0;
+    _currentPercent
+        = _rawDuration > 1 ? static_cast<float>(_curFrameIndex) / (static_cast<float>(_rawDuration) - 1) : 0;
     _currentFrame = static_cast<float>(_nextFrameIndex) * _currentPercent;
 }
 

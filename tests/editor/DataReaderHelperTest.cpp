@@ -1,5 +1,5 @@
-#include "kite/editor/ArmatureDataManager.h"
 #include "kite/editor/DataReaderHelper.h"
+#include "kite/editor/ArmatureDataManager.h"
 #include "tests/editor/ArmatureFiles.h"
 
 #include <cmath>
@@ -88,7 +88,8 @@ TEST(DataReaderHelperTest, AFileRegistersItsArmatureAnimationAndSubTextures)
 TEST(DataReaderHelperTest, ContentScaleAndAByteOrderMarkApplyToPositionsOnly)
 {
     ArmatureFiles files;
-    files.add("hero.json", "\xEF\xBB\xBF" + heroFile("1.0", R"({ "fi": 0, "x": 1, "y": 2 })", R"("content_scale": 2,)"));
+    files.add(
+        "hero.json", "\xEF\xBB\xBF" + heroFile("1.0", R"({ "fi": 0, "x": 1, "y": 2 })", R"("content_scale": 2,)"));
 
     BoneData* body = registry()->getArmatureData("hero")->getBoneData("body");
     EXPECT_FLOAT_EQ(body->x, 20.0f);
@@ -117,8 +118,8 @@ TEST(DataReaderHelperTest, OldFilesCountFramesByLengthAndCloseTheTrack)
     EXPECT_EQ(frames.at(1)->frameID, 3);
     EXPECT_EQ(frames.at(2)->frameID, 8) << "a closing frame at the sum of the lengths";
     EXPECT_FLOAT_EQ(frames.at(2)->x, 2.0f) << "holding the last pose";
-    EXPECT_FLOAT_EQ(registry()->getAnimationData("hero")->getMovement("walk")->getMovementBoneData("body")->duration,
-        8.0f);
+    EXPECT_FLOAT_EQ(
+        registry()->getAnimationData("hero")->getMovement("walk")->getMovementBoneData("body")->duration, 8.0f);
 }
 
 TEST(DataReaderHelperTest, NewerFilesKeepFrameIndicesAndAreSortedByThem)

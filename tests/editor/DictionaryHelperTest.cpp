@@ -44,8 +44,8 @@ TEST(DictionaryHelperTest, ValuesOfTheRightKindAreRead)
     EXPECT_STREQ(helper().getStringValue(helper().getSubDictionary(document, "child"), "name"), "inner");
     EXPECT_STREQ(helper().getStringValue(helper().getSubDictionaryAtIndex(document, "children", 1), "name"), "second");
     EXPECT_STREQ(helper().getStringValue(helper().getDictionaryFromArray(document, "children", 0), "name"), "first");
-    EXPECT_STREQ(helper().getStringValue(
-                     helper().getArrayElement(helper().getSubDictionary(document, "children"), 0), "name"),
+    EXPECT_STREQ(
+        helper().getStringValue(helper().getArrayElement(helper().getSubDictionary(document, "children"), 0), "name"),
         "first");
 }
 
