@@ -38,9 +38,7 @@ host::Display* display()
 
 // 16 x 16 quads placed over the window, moved a little each so no two share a model-view.
 struct Sprites {
-    explicit Sprites(int count)
-        : quads(static_cast<size_t>(count))
-        , transforms(static_cast<size_t>(count))
+    explicit Sprites(int count) : quads(static_cast<size_t>(count)), transforms(static_cast<size_t>(count))
     {
         for (int i = 0; i < count; ++i) {
             kite::TexturedQuad& quad = quads[static_cast<size_t>(i)];
@@ -124,6 +122,6 @@ BENCHMARK(BM_RenderQuadsOfOneTexture)
     ->ArgNames({ "quads", "extensions" })
     ->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -70,6 +70,7 @@ bool Armature::init(const std::string& name)
     _boneDic.clear();
     _topBoneList.clear();
     _boneList.clear();
+    _nestedArmatureCount = 0;
     _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     setName(name);
 

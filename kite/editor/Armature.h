@@ -85,6 +85,9 @@ public:
     virtual Bone* getParentBone() const { return _parentBone; }
     virtual void setVersion(float version) { _version = version; }
     virtual float getVersion() const { return _version; }
+    // How many armatures the displays of this armature's tree show (counted by the display factory).
+    int getNestedArmatureCount() const { return _nestedArmatureCount; }
+    void setNestedArmatureCount(int count) { _nestedArmatureCount = count; }
     virtual void setBatchNode(Node* batchNode) { _batchNode = batchNode; }
     virtual Node* getBatchNode() const { return _batchNode; }
 
@@ -110,6 +113,7 @@ private:
     Vec2 _offsetPoint;
     Vec2 _realAnchorPointInPoints;
     ArmatureAnimation* _animation = nullptr;  // owned
+    int _nestedArmatureCount = 0;
 };
 
 }  // namespace kite::editor

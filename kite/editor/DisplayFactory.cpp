@@ -16,7 +16,10 @@ namespace kite::editor {
 namespace {
 
 // Armatures shown inside armatures shown inside armatures: deeper than this is taken for a mistake.
-constexpr int kMaxNestedArmatures = 8;
+constexpr int kMaxNestingDepth = 8;
+// Nested armatures in one armature's whole tree: each may show several, so depth alone does not bound
+// how many a small file can ask for.
+constexpr int kMaxNestedArmatures = 64;
 
 std::string withoutExtension(std::string name)
 {
@@ -26,19 +29,27 @@ std::string withoutExtension(std::string name)
     return name;
 }
 
-// Why an armature named name cannot be shown by bone: it is one of the armatures bone sits in, or
-// those nest too deep already. Null when it can.
+// Why an armature named name cannot be shown by bone: it is one of the armatures bone sits in, those
+// nest too deep already, or the outermost armature has all the nested armatures it may have. Null when
+// it can (and then it is counted).
 const char* nestingRefusal(const Bone* bone, const std::string& name)
 {
     int depth = 0;
-    for (const Armature* outer = bone->getArmature(); outer;) {
+    Armature* outermost = bone->getArmature();
+    for (Armature* outer = outermost; outer;) {
         if (outer->getName() == name)
             return "it would contain itself";
-        if (++depth >= kMaxNestedArmatures)
+        if (++depth >= kMaxNestingDepth)
             return "armatures nest too deep";
+        outermost = outer;
         const Bone* parentBone = outer->getParentBone();
         outer = parentBone ? parentBone->getArmature() : nullptr;
     }
+    if (!outermost)
+        return nullptr;
+    if (outermost->getNestedArmatureCount() >= kMaxNestedArmatures)
+        return "the armature shows too many armatures";
+    outermost->setNestedArmatureCount(outermost->getNestedArmatureCount() + 1);
     return nullptr;
 }
 

@@ -245,3 +245,22 @@ TEST_F(ArmatureNodeTest, NestedArmaturesPlayTheirOwnMovementsButNeverContainThem
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArmatureNodeTest, OneArmatureShowsAtMostSixtyFourNestedArmatures)
+{
+    files->add("leaf.ExportJson", armatureFile("leaf", bone("stem", "", 0, 0), stillMovement("")));
+    std::string bones;
+    for (int i = 0; i < 70; ++i)
+        bones
+            += (i ? ", " : "") + bone("b" + std::to_string(i), "", 0, 0, 0, R"({ "displayType": 1, "name": "leaf" })");
+    Armature* tree = load("tree", armatureFile("tree", bones, stillMovement("")));
+    ASSERT_NE(tree, nullptr);
+    int built = 0;
+    for (Bone* bone : tree->getBoneList())
+        built += bone->getDisplayManager()->getDecorativeDisplayByIndex(0)->getDisplay() != nullptr;
+    EXPECT_EQ(built, 64);
+}
+
+}  // namespace
