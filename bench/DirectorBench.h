@@ -1,10 +1,10 @@
 #pragma once
 
-// What the director benchmarks share: the offscreen GL surface, a view over it, and frames of the
+// What the director benchmarks share: a view over the offscreen GL surface, and frames of the
 // director's main loop on a fake clock whose main-thread CPU time is split into update (the
 // scheduler), visit (the tree walk) and render (sorting and issuing the commands).
 
-#include "host/Display.h"
+#include "bench/OffscreenDisplay.h"
 #include "kite/core/EventDispatcher.h"
 #include "kite/core/EventListenerCustom.h"
 #include "kite/render/Renderer.h"
@@ -23,22 +23,6 @@
 #include <sys/time.h>
 
 namespace bench {
-
-constexpr int kWidth = 800;
-constexpr int kHeight = 480;
-
-// Kept open to the end, as a device keeps its GL layer.
-inline host::Display* display()
-{
-    static host::Display* shared = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        host::DisplayConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        return host::Display::open(config).release();
-    }();
-    return shared;
-}
 
 inline double threadSeconds()
 {

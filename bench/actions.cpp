@@ -47,6 +47,6 @@ void BM_StepEasedSequences(benchmark::State& state)
 }
 BENCHMARK(BM_StepEasedSequences)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

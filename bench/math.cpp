@@ -114,6 +114,6 @@ void BM_RectFromString(benchmark::State& state)
 }
 BENCHMARK(BM_RectFromString);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();
