@@ -20,12 +20,12 @@ namespace {
 // Building an armature takes a GL program: a context stays current for the whole run.
 bool openDisplay()
 {
-    static bool opened = [] {
+    static host::Display* display = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        host::Display* display = host::Display::open(host::DisplayConfig()).release();
-        return display && display->makeCurrent();
+        return host::Display::open(host::DisplayConfig()).release();
     }();
-    return opened;
+    static bool current = display && display->makeCurrent();
+    return current;
 }
 
 void play(kite::editor::Armature* armature)
