@@ -5,10 +5,10 @@
 // scheduler), visit (the tree walk) and render (sorting and issuing the commands).
 
 #include "bench/OffscreenDisplay.h"
-#include "kite/core/EventDispatcher.h"
 #include "kite/core/EventListenerCustom.h"
 #include "kite/render/Renderer.h"
 #include "kite/scene/Director.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/scene/GLView.h"
 #include "kite/scene/Node.h"
 #include "kite/scene/Scene.h"
