@@ -4,7 +4,7 @@
 
 #include "kite/render/Renderer.h"
 
-#include "host/Display.h"
+#include "bench/OffscreenDisplay.h"
 #include "kite/core/Configuration.h"
 #include "kite/render/GLFrameHooks.h"
 #include "kite/render/GLProgram.h"
@@ -19,22 +19,9 @@
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 480;
-
-// Kept open to the end, as a device keeps its GL layer: closing it would unload the driver before the
-// leak check could name the driver's own process-lifetime allocations.
-host::Display* display()
-{
-    static host::Display* shared = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        host::DisplayConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        return host::Display::open(config).release();
-    }();
-    return shared;
-}
+using bench::display;
+using bench::kHeight;
+using bench::kWidth;
 
 // 16 x 16 quads placed over the window, moved a little each so no two share a model-view.
 struct Sprites {

@@ -136,6 +136,28 @@
 #include "kite/ui/Scale9Sprite.h"
 #include "kite/ui/Widget.h"
 
+// Editor content: JSON accessors, armature data and runtime
+#include "kite/editor/Armature.h"
+#include "kite/editor/ArmatureAnimation.h"
+#include "kite/editor/ArmatureData.h"
+#include "kite/editor/ArmatureDataManager.h"
+#include "kite/editor/ArmatureSpriteFrameHelper.h"
+#include "kite/editor/BaseData.h"
+#include "kite/editor/Bone.h"
+#include "kite/editor/ColliderDetector.h"
+#include "kite/editor/DataReaderHelper.h"
+#include "kite/editor/DecorativeDisplay.h"
+#include "kite/editor/DictionaryHelper.h"
+#include "kite/editor/DisplayData.h"
+#include "kite/editor/DisplayFactory.h"
+#include "kite/editor/DisplayManager.h"
+#include "kite/editor/MovementData.h"
+#include "kite/editor/ProcessBase.h"
+#include "kite/editor/Skin.h"
+#include "kite/editor/TextureData.h"
+#include "kite/editor/TransformHelper.h"
+#include "kite/editor/Tween.h"
+
 // Platform
 #include "kite/platform/ios/Application.h"
 #include "kite/platform/ios/ApplicationProtocol.h"
