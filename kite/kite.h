@@ -158,6 +158,9 @@
 #include "kite/editor/TransformHelper.h"
 #include "kite/editor/Tween.h"
 
+// Audio
+#include "kite/audio/SimpleAudioEngine.h"
+
 // Platform
 #include "kite/platform/ios/Application.h"
 #include "kite/platform/ios/ApplicationProtocol.h"
