@@ -7,41 +7,16 @@
 #include <fstream>
 #include <string>
 
-#include "host/Display.h"
+#include "FuzzGL.h"
 #include "kite/core/AutoreleasePool.h"
 #include "kite/scene/TMXLayer.h"
 #include "kite/scene/TMXTiledMap.h"
 
-namespace {
-
-// A fresh folder holding the files maps may name; the fuzzed map is written into it.
-std::string workFolder()
-{
-    char pattern[] = "/tmp/kite-fuzz-tmx-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made)
-        std::abort();
-    const std::string folder = made;
-    for (const char* name : { "tiles.png", "external.tsx", "selfref.tsx" }) {
-        std::ifstream in(std::string(KITE_TEST_FILES_DIR) + "tmx/" + name, std::ios::binary);
-        std::ofstream(folder + "/" + name, std::ios::binary) << in.rdbuf();
-    }
-    return folder;
-}
-
-bool glReady()
-{
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    static host::Display* display = host::Display::open(host::DisplayConfig()).release();
-    return display && display->makeCurrent();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string mapFile = workFolder() + "/fuzz.tmx";
-    if (!glReady())
+    static const std::string mapFile
+        = fuzz::scratchFolder("tmx", { "tiles.png", "external.tsx", "selfref.tsx" }) + "/fuzz.tmx";
+    if (!fuzz::glReady())
         std::abort();
     std::ofstream(mapFile, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
