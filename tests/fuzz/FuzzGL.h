@@ -16,9 +16,12 @@ namespace fuzz {
 // A current GL context whose limits the engine has read, as the director reads them for its view.
 inline bool glReady()
 {
-    static const bool ready = [] {
+    // Kept open to the end, as a device keeps its GL layer.
+    static host::Display* const display = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        host::Display* display = host::Display::open(host::DisplayConfig()).release();
+        return host::Display::open(host::DisplayConfig()).release();
+    }();
+    static const bool ready = [] {
         if (!display || !display->makeCurrent())
             return false;
         kite::Configuration::getInstance()->gatherGPUInfo();
