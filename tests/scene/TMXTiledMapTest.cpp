@@ -15,8 +15,7 @@
 #include <string>
 
 using namespace kite;
-using kite::test::DirectorTest;
-using kite::test::TestGLView;
+using kite::test::RunningSceneTest;
 
 namespace {
 
@@ -31,17 +30,8 @@ const Pixel kYellow { 255, 255, 0, 255 };
 using Quarters = std::array<Pixel, 4>;
 
 // Maps built and drawn by the director into the 800 x 480 window.
-class TMXTiledMapTest : public DirectorTest {
+class TMXTiledMapTest : public RunningSceneTest {
 protected:
-    void SetUp() override
-    {
-        DirectorTest::SetUp();
-        director->setOpenGLView(TestGLView::create(800.0f, 480.0f));
-        scene = Scene::create();
-        director->runWithScene(scene);
-        frame();  // the zero frame a start begins with
-    }
-
     static TMXTiledMap* load(const std::string& name)
     {
         TMXTiledMap* map = TMXTiledMap::create(kMaps + name);
@@ -58,8 +48,6 @@ protected:
         return { readPixel(x + 8, y + 24), readPixel(x + 24, y + 24), readPixel(x + 8, y + 8),
             readPixel(x + 24, y + 8) };
     }
-
-    Scene* scene = nullptr;
 };
 
 TEST_F(TMXTiledMapTest, VisibleLayersBecomeChildrenTaggedInFileOrder)
