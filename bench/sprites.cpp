@@ -8,98 +8,28 @@
 // scheduler), visit (the tree walk, including the batches refreshing their quads) and render (sorting
 // and issuing the commands), and give the draw calls per frame and the process's peak memory.
 
-#include "host/Display.h"
+#include "bench/BenchSupport.h"
 #include "kite/core/AutoreleasePool.h"
-#include "kite/core/EventListenerCustom.h"
 #include "kite/core/Scheduler.h"
-#include "kite/render/Renderer.h"
 #include "kite/render/Texture2D.h"
 #include "kite/render/TextureAtlas.h"
-#include "kite/scene/Director.h"
-#include "kite/scene/EventDispatcher.h"
-#include "kite/scene/GLView.h"
 #include "kite/scene/Scene.h"
 #include "kite/scene/Sprite.h"
 #include "kite/scene/SpriteBatchNode.h"
 
-#include <GLES2/gl2.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <climits>
 #include <cstdlib>
-#include <ctime>
-#include <new>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 480;
+using bench::FrameStamps;
+using bench::kHeight;
+using bench::kWidth;
+using bench::VisitEndMarker;
 constexpr int kSpriteSize = 32;
-
-// Kept open to the end, as a device keeps its GL layer.
-host::Display* display()
-{
-    static host::Display* shared = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        host::DisplayConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        return host::Display::open(config).release();
-    }();
-    return shared;
-}
-
-double threadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double peakMemoryMegabytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
-// The offscreen surface as the director's view; presenting is the display's business, not timed.
-class OffscreenView : public kite::GLView {
-public:
-    static OffscreenView* create()
-    {
-        auto* view = new (std::nothrow) OffscreenView();
-        if (!view)
-            return nullptr;
-        view->setFrameSize(kWidth, kHeight);
-        view->autorelease();
-        return view;
-    }
-    void end() override { release(); }
-    bool isOpenGLReady() override { return true; }
-    void swapBuffers() override { }
-    void setIMEKeyboardState(bool) override { }
-};
-
-// Where the main thread's CPU clock stood at each step of the frame.
-struct FrameStamps {
-    double start = 0;
-    double afterUpdate = 0;
-    double afterVisit = 0;
-    double afterRender = 0;
-};
-
-// Visited last (highest Z): its visit marks the end of the tree walk, before the renderer draws.
-class VisitEndMarker : public kite::Node {
-public:
-    explicit VisitEndMarker(FrameStamps* stamps) : _stamps(stamps) { }
-    void visit(kite::Renderer*, const kite::Mat4&, uint32_t) override { _stamps->afterVisit = threadSeconds(); }
-
-private:
-    FrameStamps* _stamps;
-};
 
 // Moves every sprite by its own velocity, bouncing off the window's edges, and turns it by its own
 // spin: each sprite's position and rotation change every frame.
@@ -178,72 +108,22 @@ kite::Scene* movingSpritesScene(int count, bool batched, kite::Texture2D* textur
 
 void BM_MovingSprites(benchmark::State& state)
 {
-    if (!display() || !display()->makeCurrent()) {
+    if (!bench::display() || !bench::display()->makeCurrent()) {
         state.SkipWithError("no OpenGL ES 2.0 context");
         return;
     }
     const int count = static_cast<int>(state.range(0));
     const bool batched = state.range(1) != 0;
 
-    kite::Director* director = kite::Director::getInstance();
-    timeval clock { 1000, 0 };
-    director->setTimeOfDaySource([&clock](timeval* now) {
-        *now = clock;
-        return true;
-    });
-    if (!director->getOpenGLView())
-        director->setOpenGLView(OffscreenView::create());
-
-    FrameStamps stamps;
+    bench::FrameRunner runner;
     kite::Texture2D* texture = spriteTexture();
-    kite::Scene* scene = movingSpritesScene(count, batched, texture, &stamps);
-    if (director->getRunningScene())
-        director->replaceScene(scene);
-    else
-        director->runWithScene(scene);
-    director->startAnimation();
-
-    kite::EventDispatcher* events = director->getEventDispatcher();
-    auto* afterUpdate = events->addCustomEventListener(
-        kite::Director::EVENT_AFTER_UPDATE, [&stamps](kite::EventCustom*) { stamps.afterUpdate = threadSeconds(); });
-    auto* afterDraw = events->addCustomEventListener(
-        kite::Director::EVENT_AFTER_DRAW, [&stamps](kite::EventCustom*) { stamps.afterRender = threadSeconds(); });
-
-    const auto runFrame = [&] {
-        clock.tv_usec += 16667;
-        clock.tv_sec += clock.tv_usec / 1000000;
-        clock.tv_usec %= 1000000;
-        stamps.start = threadSeconds();
-        director->mainLoop();
-        glFinish();
-    };
+    kite::Scene* scene = movingSpritesScene(count, batched, texture, runner.stamps());
+    runner.start(scene);
     // The zero frame a start begins with, then one that enters the scene and fills the buffers.
-    runFrame();
-    runFrame();
+    runner.runFrame();
+    runner.runFrame();
+    runner.measure(state);
 
-    double update = 0;
-    double visit = 0;
-    double render = 0;
-    int64_t drawCalls = 0;
-    for (auto _ : state) {
-        runFrame();
-        update += stamps.afterUpdate - stamps.start;
-        visit += stamps.afterVisit - stamps.afterUpdate;
-        render += stamps.afterRender - stamps.afterVisit;
-        drawCalls += director->getRenderer()->getDrawnBatches();
-    }
-
-    const auto perFrameMs
-        = [](double seconds) { return benchmark::Counter(seconds * 1e3, benchmark::Counter::kAvgIterations); };
-    state.counters["update_ms"] = perFrameMs(update);
-    state.counters["visit_ms"] = perFrameMs(visit);
-    state.counters["render_ms"] = perFrameMs(render);
-    state.counters["draw_calls"]
-        = benchmark::Counter(static_cast<double>(drawCalls), benchmark::Counter::kAvgIterations);
-    state.counters["peak_MB"] = peakMemoryMegabytes();
-
-    events->removeEventListener(afterUpdate);
-    events->removeEventListener(afterDraw);
     // The next run's scene replaces this one; until then it must not read the stamps of this run.
     scene->removeAllChildrenWithCleanup(true);
     kite::AutoreleasePoolStack::getInstance()->getCurrentPool()->clear();
