@@ -106,6 +106,21 @@ ssize_t ZipUtils::inflateMemoryWithHint(const unsigned char* in, ssize_t inLengt
     return outLength;
 }
 
+ssize_t ZipUtils::inflateMemoryWithLimit(const unsigned char* in, ssize_t inLength, unsigned char** out,
+                                         ssize_t outLengthHint, ssize_t maxLength)
+{
+    // One byte of room beyond the limit tells a stream of exactly the limit from a longer one.
+    const size_t cap = maxLength > 0 ? static_cast<size_t>(maxLength) + 1 : 0;
+    ssize_t outLength = 0;
+    const int status = inflateMemoryWithHint(in, inLength, out, &outLength, outLengthHint, cap);
+    if (status != Z_OK || !*out || (maxLength > 0 && outLength > maxLength)) {
+        std::free(*out);
+        *out = nullptr;
+        return 0;
+    }
+    return outLength;
+}
+
 ssize_t ZipUtils::inflateMemory(const unsigned char* in, ssize_t inLength, unsigned char** out)
 {
     return inflateMemoryWithHint(in, inLength, out, kDefaultInflateHint);

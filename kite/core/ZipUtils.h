@@ -26,6 +26,10 @@ public:
     // The same, returning the unpacked length, or 0 with *out null on any error.
     static ssize_t inflateMemoryWithHint(const unsigned char* in, ssize_t inLength, unsigned char** out,
                                          ssize_t outLengthHint);
+    // The same, refusing (0, *out null) a stream that unpacks to more than maxLength bytes, so outside
+    // data cannot make it allocate much more than that; a maxLength of 0 sets no limit.
+    static ssize_t inflateMemoryWithLimit(const unsigned char* in, ssize_t inLength, unsigned char** out,
+                                          ssize_t outLengthHint, ssize_t maxLength);
     // The same with a 256 KB hint.
     static ssize_t inflateMemory(const unsigned char* in, ssize_t inLength, unsigned char** out);
 

@@ -160,6 +160,33 @@ TEST(ZipUtilsTest, BufferDoublesFromTheHintUntilTheDataFits)
     }
 }
 
+TEST(ZipUtilsTest, LimitedInflateTakesUpToTheLimitAndRefusesMore)
+{
+    const Bytes plain = patternBytes(4096);
+    for (const Bytes& packed : {zlibBytes(plain), gzipBytes(plain)}) {
+        struct Case {
+            ssize_t hint;
+            ssize_t limit;
+            ssize_t expected;  // 0: refused
+        };
+        for (const Case& c : {Case{4096, 4096, 4096}, Case{1, 4096, 4096}, Case{8192, 4096, 4096},
+                              Case{4095, 4095, 0}, Case{16, 100, 0}, Case{16, 0, 4096}}) {
+            unsigned char* out = nullptr;
+            const ssize_t length = ZipUtils::inflateMemoryWithLimit(packed.data(), static_cast<ssize_t>(packed.size()),
+                                                                   &out, c.hint, c.limit);
+            EXPECT_EQ(length, c.expected) << "hint " << c.hint << ", limit " << c.limit;
+            if (c.expected) {
+                ASSERT_NE(out, nullptr);
+                EXPECT_EQ(Bytes(out, out + length), plain);
+                EXPECT_LE(malloc_usable_size(out), static_cast<size_t>((c.limit ? c.limit : 8192) + 64));
+            } else {
+                EXPECT_EQ(out, nullptr);
+            }
+            std::free(out);
+        }
+    }
+}
+
 TEST(ZipUtilsTest, TruncatedOrCorruptStreamsFailWithoutGrowingForever)
 {
     const Bytes packed = gzipBytes(noiseBytes(64 * 1024));

@@ -1,0 +1,141 @@
+#include "kite/scene/TMXMapInfo.h"
+
+#include "kite/core/Base64.h"
+#include "kite/core/FileUtils.h"
+#include "kite/core/Log.h"
+#include "kite/core/ZipUtils.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace kite {
+
+TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile)
+{
+    auto* mapInfo = new (std::nothrow) TMXMapInfo();
+    if (!mapInfo)
+        return nullptr;
+    if (!mapInfo->initWithTMXFile(tmxFile)) {
+        delete mapInfo;
+        return nullptr;
+    }
+    mapInfo->autorelease();
+    return mapInfo;
+}
+
+TMXMapInfo::TMXMapInfo() = default;
+
+TMXMapInfo::~TMXMapInfo() = default;
+
+bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile)
+{
+    internalInit(tmxFile, "");
+    if (parseXMLFile(_TMXFileName))
+        return true;
+    log("TMXMapInfo: cannot read the map \"%s\" (full path \"%s\")", tmxFile.c_str(), _TMXFileName.c_str());
+    return false;
+}
+
+void TMXMapInfo::internalInit(const std::string& tmxFileName, const std::string& resourcePath)
+{
+    if (!tmxFileName.empty())
+        _TMXFileName = FileUtils::getInstance()->fullPathForFilename(tmxFileName);
+    if (!resourcePath.empty())
+        _resources = resourcePath;
+    _objectGroups.reserve(4);
+    _currentString.clear();
+    _storingCharacters = false;
+    _layerAttribs = TMX_LAYER_ATTRIB_NONE;
+    _parentElement = TMXProperty::NONE;
+    _currentFirstGID = -1;
+}
+
+bool TMXMapInfo::parseXMLFile(const std::string& xmlFilename)
+{
+    SAXParser parser;
+    if (!parser.init("UTF-8"))
+        return false;
+    parser.setDelegator(this);
+    return parser.parseFile(FileUtils::getInstance()->fullPathForFilename(xmlFilename));
+}
+
+std::string TMXMapInfo::pathBesideMap(const std::string& relativePath) const
+{
+    const size_t slash = _TMXFileName.rfind('/');
+    if (slash != std::string::npos)
+        return _TMXFileName.substr(0, slash + 1) + relativePath;
+    return _resources.empty() ? relativePath : _resources + "/" + relativePath;
+}
+
+ValueMap* TMXMapInfo::lastObject() const
+{
+    TMXObjectGroup* group = lastObjectGroup();
+    if (!group || group->objects.empty() || group->objects.back().getType() != Value::Type::MAP)
+        return nullptr;
+    return &group->objects.back().asValueMap();
+}
+
+// ---- Element ends and text ----
+
+void TMXMapInfo::endElement(void*, const char* name)
+{
+    if (std::strcmp(name, "data") == 0) {
+        if (_layerAttribs & TMX_LAYER_ATTRIB_BASE64) {
+            _storingCharacters = false;
+            endBase64Data();
+            _currentString.clear();
+        } else if (_layerAttribs & TMX_LAYER_ATTRIB_NONE) {
+            _xmlTileIndex = 0;
+        }
+    } else if (std::strcmp(name, "map") == 0 || std::strcmp(name, "layer") == 0 || std::strcmp(name, "objectgroup") == 0
+        || std::strcmp(name, "object") == 0) {
+        _parentElement = TMXProperty::NONE;
+    } else if (std::strcmp(name, "tileset") == 0) {
+        _recordFirstGID = true;
+    }
+}
+
+void TMXMapInfo::textHandler(void*, const char* text, int length)
+{
+    if (_storingCharacters && length > 0)
+        _currentString.append(text, static_cast<size_t>(length));
+}
+
+void TMXMapInfo::endBase64Data()
+{
+    TMXLayerInfo* layer = lastLayer();
+    if (!layer || !layer->tiles || _currentString.size() > INT_MAX)
+        return;
+    const size_t wanted = static_cast<size_t>(layer->cellCount()) * sizeof(uint32_t);
+
+    unsigned char* bytes = nullptr;
+    ssize_t length = base64Decode(reinterpret_cast<const unsigned char*>(_currentString.data()),
+        static_cast<unsigned int>(_currentString.size()), &bytes);
+    if (bytes && (_layerAttribs & (TMX_LAYER_ATTRIB_GZIP | TMX_LAYER_ATTRIB_ZLIB))) {
+        unsigned char* inflated = nullptr;
+        length = ZipUtils::inflateMemoryWithLimit(
+            bytes, length, &inflated, static_cast<ssize_t>(wanted), static_cast<ssize_t>(wanted));
+        std::free(bytes);
+        bytes = inflated;
+    }
+    if (!bytes) {
+        log("TMXMapInfo: the data of layer \"%s\" in %s does not decode; the layer stays empty", layer->name.c_str(),
+            _TMXFileName.c_str());
+        return;
+    }
+    if (static_cast<size_t>(length) < wanted)
+        log("TMXMapInfo: layer \"%s\" in %s has %zd of its %zu bytes of tiles; the rest stay empty",
+            layer->name.c_str(), _TMXFileName.c_str(), length, wanted);
+    // GIDs are stored little-endian, whatever the machine.
+    const size_t count = std::min(static_cast<size_t>(length), wanted) / sizeof(uint32_t);
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char* gid = bytes + i * sizeof(uint32_t);
+        layer->tiles[i] = uint32_t(gid[0]) | uint32_t(gid[1]) << 8 | uint32_t(gid[2]) << 16 | uint32_t(gid[3]) << 24;
+    }
+    std::free(bytes);
+}
+
+}  // namespace kite

@@ -1,0 +1,341 @@
+// What the map reader does at the start of each element it knows.
+#include "kite/scene/TMXMapInfo.h"
+
+#include "kite/core/FileUtils.h"
+#include "kite/core/Log.h"
+#include "kite/scene/Director.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace kite {
+
+namespace {
+
+float number(const ValueMap& attributes, const char* name)
+{
+    const auto found = attributes.find(name);
+    return found == attributes.end() ? 0.0f : found->second.asFloat();
+}
+
+int integer(const ValueMap& attributes, const char* name)
+{
+    const auto found = attributes.find(name);
+    return found == attributes.end() ? 0 : found->second.asInt();
+}
+
+std::string text(const ValueMap& attributes, const char* name)
+{
+    const auto found = attributes.find(name);
+    return found == attributes.end() ? std::string() : found->second.asString();
+}
+
+// The attribute as stored, or a null value when it is absent.
+Value attribute(const ValueMap& attributes, const char* name)
+{
+    const auto found = attributes.find(name);
+    return found == attributes.end() ? Value() : found->second;
+}
+
+// A GID as written, flip bits included: a whole number that may not fit a signed 32-bit integer.
+uint32_t gid(const ValueMap& attributes, const char* name)
+{
+    return static_cast<uint32_t>(std::strtoll(text(attributes, name).c_str(), nullptr, 10));
+}
+
+// The pieces between the separators; neighbouring separators give an empty piece.
+std::vector<std::string> split(const std::string& line, char separator)
+{
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = line.find(separator, start);
+        pieces.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return pieces;
+        start = end + 1;
+    }
+}
+
+// The whole part of value, held to the range of int; 0 for a value that is not a number.
+int wholePart(float value)
+{
+    if (!(value == value))
+        return 0;
+    return static_cast<int>(std::clamp(value, -2147483520.0f, 2147483520.0f));
+}
+
+// A point coordinate of the file moved by the whole part of the group's offset.
+int shiftedCoordinate(const std::string& part, float offset)
+{
+    const int64_t sum = int64_t(std::atoi(part.c_str())) + wholePart(offset);
+    return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+float contentScaleFactor()
+{
+    Director* director = Director::getInstance();
+    return director ? director->getContentScaleFactor() : 1.0f;
+}
+
+}  // namespace
+
+void TMXMapInfo::startElement(void*, const char* name, const char** attributeList)
+{
+    ValueMap attributes;
+    for (const char** entry = attributeList; entry && entry[0] && entry[1]; entry += 2)
+        attributes.emplace(entry[0], Value(entry[1]));  // the first of a repeated name counts
+
+    using Handler = void (*)(TMXMapInfo&, const ValueMap&);
+    struct Element {
+        const char* name;
+        Handler start;
+    };
+    static const Element elements[] = {
+        { "map", [](TMXMapInfo& reader, const ValueMap& a) { reader.startMap(a); } },
+        { "tileset", [](TMXMapInfo& reader, const ValueMap& a) { reader.startTileset(a); } },
+        { "tile", [](TMXMapInfo& reader, const ValueMap& a) { reader.startTile(a); } },
+        { "layer", [](TMXMapInfo& reader, const ValueMap& a) { reader.startLayer(a); } },
+        { "objectgroup", [](TMXMapInfo& reader, const ValueMap& a) { reader.startObjectGroup(a); } },
+        { "image", [](TMXMapInfo& reader, const ValueMap& a) { reader.startImage(a); } },
+        { "data", [](TMXMapInfo& reader, const ValueMap& a) { reader.startData(a); } },
+        { "object", [](TMXMapInfo& reader, const ValueMap& a) { reader.startObject(a); } },
+        { "property", [](TMXMapInfo& reader, const ValueMap& a) { reader.startProperty(a); } },
+        { "polygon", [](TMXMapInfo& reader, const ValueMap& a) { reader.startPoints(a, "points"); } },
+        { "polyline", [](TMXMapInfo& reader, const ValueMap& a) { reader.startPoints(a, "polylinePoints"); } },
+    };
+    for (const Element& element : elements) {
+        if (std::strcmp(name, element.name) == 0) {
+            element.start(*this, attributes);
+            return;
+        }
+    }
+}
+
+void TMXMapInfo::startMap(const ValueMap& attributes)
+{
+    const std::string orientation = text(attributes, "orientation");
+    if (orientation == "orthogonal")
+        _orientation = TMXOrientation::ORTHOGONAL;
+    else if (orientation == "isometric")
+        _orientation = TMXOrientation::ISOMETRIC;
+    else if (orientation == "hexagonal")
+        _orientation = TMXOrientation::HEXAGONAL;
+    else if (orientation == "staggered")
+        _orientation = TMXOrientation::STAGGERED;
+    _mapSize = Size(number(attributes, "width"), number(attributes, "height"));
+    _tileSize = Size(number(attributes, "tilewidth"), number(attributes, "tileheight"));
+    _parentElement = TMXProperty::MAP;
+}
+
+void TMXMapInfo::startTileset(const ValueMap& attributes)
+{
+    const std::string source = text(attributes, "source");
+    if (!source.empty()) {
+        // One level only: a tileset file that named another (or itself) could recurse without end.
+        if (_inExternalTileset) {
+            log("TMXMapInfo: a tileset file may not name another one (\"%s\" in %s); ignored", source.c_str(),
+                _TMXFileName.c_str());
+            return;
+        }
+        const std::string path = FileUtils::getInstance()->fullPathForFilename(pathBesideMap(source));
+        _currentFirstGID = std::max(integer(attributes, "firstgid"), 0);
+        _recordFirstGID = false;
+        _inExternalTileset = true;
+        if (!parseXMLFile(path))
+            log("TMXMapInfo: cannot read the tileset file \"%s\" named by %s", source.c_str(), _TMXFileName.c_str());
+        _inExternalTileset = false;
+        return;
+    }
+
+    auto* tileset = new (std::nothrow) TMXTilesetInfo();
+    if (!tileset)
+        return;
+    tileset->name = text(attributes, "name");
+    if (_recordFirstGID) {
+        tileset->firstGid = static_cast<uint32_t>(std::max(integer(attributes, "firstgid"), 0));
+    } else {
+        tileset->firstGid = static_cast<uint32_t>(std::max(_currentFirstGID, 0));
+        _currentFirstGID = 0;
+    }
+    tileset->spacing = integer(attributes, "spacing");
+    tileset->margin = integer(attributes, "margin");
+    tileset->tileSize = Size(number(attributes, "tilewidth"), number(attributes, "tileheight"));
+    _tilesets.pushBack(tileset);
+    tileset->release();
+}
+
+void TMXMapInfo::startTile(const ValueMap& attributes)
+{
+    if (_parentElement == TMXProperty::LAYER) {
+        TMXLayerInfo* layer = lastLayer();
+        if (layer && layer->tiles && _xmlTileIndex < layer->cellCount())
+            layer->tiles[_xmlTileIndex++] = gid(attributes, "gid");
+        return;
+    }
+    TMXTilesetInfo* tileset = lastTileset();
+    if (!tileset)
+        return;
+    _parentGID = tileset->firstGid + static_cast<uint32_t>(integer(attributes, "id"));
+    _tileProperties[static_cast<int>(_parentGID)] = Value(ValueMap());
+    _parentElement = TMXProperty::TILE;
+}
+
+void TMXMapInfo::startLayer(const ValueMap& attributes)
+{
+    auto* layer = new (std::nothrow) TMXLayerInfo();
+    if (!layer)
+        return;
+    layer->name = text(attributes, "name");
+    // Cells are counted in whole tiles; a negative, unreadable or huge size gives a layer without cells
+    // before anything is allocated for it.
+    const float width = std::trunc(number(attributes, "width"));
+    const float height = std::trunc(number(attributes, "height"));
+    if (width >= 0 && height >= 0 && double(width) * double(height) <= double(MAX_LAYER_CELLS))
+        layer->layerSize = Size(width, height);
+    else
+        log("TMXMapInfo: layer \"%s\" in %s measures %g x %g tiles (negative, unreadable or over %lld cells); it is "
+            "left empty",
+            layer->name.c_str(), _TMXFileName.c_str(), width, height, static_cast<long long>(MAX_LAYER_CELLS));
+    const auto visible = attributes.find("visible");
+    layer->visible = visible == attributes.end() || visible->second.asBool();
+    const auto opacity = attributes.find("opacity");
+    if (opacity != attributes.end())
+        layer->opacity = static_cast<uint8_t>(std::clamp(wholePart(255.0f * opacity->second.asFloat()), 0, 255));
+    layer->offset = Vec2(number(attributes, "x"), number(attributes, "y"));
+    _layers.pushBack(layer);
+    layer->release();
+    _parentElement = TMXProperty::LAYER;
+}
+
+void TMXMapInfo::startObjectGroup(const ValueMap& attributes)
+{
+    auto* group = new (std::nothrow) TMXObjectGroup();
+    if (!group)
+        return;
+    group->groupName = text(attributes, "name");
+    group->positionOffset = Vec2(number(attributes, "x") * _tileSize.width, number(attributes, "y") * _tileSize.height);
+    _objectGroups.pushBack(group);
+    group->release();
+    _parentElement = TMXProperty::OBJECTGROUP;
+}
+
+void TMXMapInfo::startImage(const ValueMap& attributes)
+{
+    if (TMXTilesetInfo* tileset = lastTileset())
+        tileset->sourceImage = pathBesideMap(text(attributes, "source"));
+}
+
+void TMXMapInfo::startData(const ValueMap& attributes)
+{
+    TMXLayerInfo* layer = lastLayer();
+    if (!layer)
+        return;
+    // Every layer starts from zero-filled tiles, so data that is short, undecodable or in an encoding
+    // not read here leaves empty cells rather than a short array.
+    layer->allocateTiles();
+    _xmlTileIndex = 0;
+    _currentString.clear();
+    _storingCharacters = false;
+
+    const std::string encoding = text(attributes, "encoding");
+    const std::string compression = text(attributes, "compression");
+    if (encoding.empty()) {
+        _layerAttribs = TMX_LAYER_ATTRIB_NONE;
+    } else if (encoding == "base64") {
+        _layerAttribs = TMX_LAYER_ATTRIB_BASE64;
+        _storingCharacters = true;
+        if (compression == "gzip")
+            _layerAttribs |= TMX_LAYER_ATTRIB_GZIP;
+        else if (compression == "zlib")
+            _layerAttribs |= TMX_LAYER_ATTRIB_ZLIB;
+    } else {
+        _layerAttribs = 0;
+        log("TMXMapInfo: layer \"%s\" in %s uses the encoding \"%s\", which is not read; the layer stays empty",
+            layer->name.c_str(), _TMXFileName.c_str(), encoding.c_str());
+    }
+}
+
+void TMXMapInfo::startObject(const ValueMap& attributes)
+{
+    TMXObjectGroup* group = lastObjectGroup();
+    if (!group)
+        return;
+    ValueMap object;
+    for (const char* name : { "name", "type", "width", "height", "gid" })
+        object[name] = attribute(attributes, name);
+
+    // Bottom-left corner in points, from the bottom of the map.
+    const float scale = contentScaleFactor();
+    const float x = static_cast<float>(integer(attributes, "x")) + group->positionOffset.x;
+    const float y = _mapSize.height * _tileSize.height - static_cast<float>(integer(attributes, "y"))
+        - group->positionOffset.y - static_cast<float>(integer(attributes, "height"));
+    object["x"] = Value(x / scale);
+    object["y"] = Value(y / scale);
+    object["width"] = Value(static_cast<float>(integer(attributes, "width")) / scale);
+    object["height"] = Value(static_cast<float>(integer(attributes, "height")) / scale);
+    group->objects.push_back(Value(std::move(object)));
+    _parentElement = TMXProperty::OBJECT;
+}
+
+void TMXMapInfo::startProperty(const ValueMap& attributes)
+{
+    const Value value = attribute(attributes, "value");
+    const std::string name = text(attributes, "name");
+    switch (_parentElement) {
+    case TMXProperty::MAP:
+        _properties.emplace(name, value);
+        break;
+    case TMXProperty::LAYER:
+        if (TMXLayerInfo* layer = lastLayer())
+            layer->properties.emplace(name, value);
+        break;
+    case TMXProperty::OBJECTGROUP:
+        if (TMXObjectGroup* group = lastObjectGroup())
+            group->properties.emplace(name, value);
+        break;
+    case TMXProperty::OBJECT:
+        if (ValueMap* object = lastObject())
+            (*object)[name] = value;
+        break;
+    case TMXProperty::TILE: {
+        Value& tile = _tileProperties[static_cast<int>(_parentGID)];
+        if (tile.getType() != Value::Type::MAP)
+            tile = Value(ValueMap());
+        tile.asValueMap()[name] = value;
+        break;
+    }
+    case TMXProperty::NONE:
+        break;
+    }
+}
+
+void TMXMapInfo::startPoints(const ValueMap& attributes, const char* key)
+{
+    ValueMap* object = lastObject();
+    const std::string points = text(attributes, "points");
+    if (!object || points.empty())
+        return;
+    // The points stay in the file's pixels, shifted by the group's offset, and are not flipped.
+    const Vec2& offset = lastObjectGroup()->positionOffset;
+    ValueVector list;
+    list.reserve(10);
+    for (const std::string& pair : split(points, ' ')) {
+        ValueMap point;
+        if (!pair.empty()) {
+            const std::vector<std::string> parts = split(pair, ',');
+            point["x"] = Value(shiftedCoordinate(parts[0], offset.x));
+            if (parts.size() > 1)
+                point["y"] = Value(shiftedCoordinate(parts[1], offset.y));
+        }
+        list.push_back(Value(std::move(point)));
+    }
+    (*object)[key] = Value(list);
+}
+
+}  // namespace kite

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Writes the tile-map test files of this folder: a tileset image and TMX maps.
+
+tiles.png is 64 x 32: tile 1 (left) shows four quadrants (top left red, top right green, bottom left
+blue, bottom right white), tile 2 (right) is yellow.
+"""
+import base64
+import gzip
+import struct
+import zlib
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+H, V, D = 0x80000000, 0x40000000, 0x20000000
+
+
+def write_png(name, rows):
+    height, width = len(rows), len(rows[0])
+    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in rows)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    (HERE / name).write_bytes(png)
+
+
+def tiles_png():
+    red, green, blue, white, yellow = (255, 0, 0, 255), (0, 255, 0, 255), (0, 0, 255, 255), (255, 255, 255, 255), (255, 255, 0, 255)
+    rows = []
+    for y in range(32):
+        row = []
+        for x in range(32):
+            top, left = y < 16, x < 16
+            row.append(red if top and left else green if top else blue if left else white)
+        row += [yellow] * 32
+        rows.append(row)
+    write_png("tiles.png", rows)
+
+
+def gids(values):
+    return struct.pack("<%dI" % len(values), *values)
+
+
+def base64_data(values, compression=None, raw=None):
+    data = raw if raw is not None else gids(values)
+    if compression == "zlib":
+        data = zlib.compress(data)
+    elif compression == "gzip":
+        data = gzip.compress(data, mtime=0)
+    attribute = ' compression="%s"' % compression if compression else ""
+    return '<data encoding="base64"%s>\n   %s\n  </data>' % (attribute, base64.b64encode(data).decode())
+
+
+def xml_data(values):
+    return "<data>\n" + "".join('   <tile gid="%d"/>\n' % v for v in values) + "  </data>"
+
+
+def tileset(firstgid=1, name="tiles", extra=""):
+    return ('<tileset firstgid="%d" name="%s" tilewidth="32" tileheight="32">\n'
+            '  <image source="tiles.png" width="64" height="32"/>%s\n </tileset>' % (firstgid, name, extra))
+
+
+def write_map(name, body, width, height, tilewidth=32, tileheight=32, orientation="orthogonal"):
+    text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<map version="1.0" orientation="%s" width="%d" height="%d" tilewidth="%d" tileheight="%d">\n%s\n</map>\n'
+            % (orientation, width, height, tilewidth, tileheight, body))
+    (HERE / name).write_text(text)
+
+
+def layer(name, width, height, data, attributes="", properties=""):
+    return ' <layer name="%s" width="%d" height="%d"%s>%s\n  %s\n </layer>' % (name, width, height, attributes, properties, data)
+
+
+def properties(*pairs):
+    return "\n  <properties>\n" + "".join('   <property name="%s" value="%s"/>\n' % p for p in pairs) + "  </properties>"
+
+
+tiles_png()
+
+# 10 x 8 cells: a checker of tiles 1 and 2, with flip bits on cell (3, 0).
+checker = [1 + (x + y) % 2 for y in range(8) for x in range(10)]
+checker[3] |= H | V
+write_map("layers.tmx", "\n".join([
+    properties(("first", "1"), ("first", "2"), ("title", "layers")).strip("\n"),
+    tileset(extra='\n  <tile id="1">' + properties(("kind", "solid")) + "\n  </tile>"),
+    layer("zlib", 10, 8, base64_data(checker, "zlib"), properties=properties(("kt_vertexz", "5"), ("dup", "first"), ("dup", "second"))),
+    layer("hidden", 10, 8, base64_data(checker, "gzip"), ' visible="0"'),
+    layer("gzip", 10, 8, base64_data(checker, "gzip"), ' opacity="0.5"', properties(("kt_vertexz", "automatic"), ("kt_alpha_func", "0.5"))),
+    layer("elements", 10, 8, xml_data([2] * 80), ' visible="1"'),
+    ' <objectgroup name="data">\n'
+    '  <object name="box" type="crate" x="32" y="64" width="16" height="16">' + properties(("p", "1"), ("p", "2")) + '\n  </object>\n'
+    '  <object name="spot" x="100" y="50"/>\n'
+    ' </objectgroup>',
+    ' <objectgroup name="shapes" x="0.5" y="0">\n'
+    '  <object name="triangle" x="0" y="0"><polygon points="0,0 32,0 32,32"/></object>\n'
+    '  <object name="path" x="0" y="0"><polyline points="1,2  5"/></object>\n'
+    ' </objectgroup>',
+]), 10, 8)
+
+write_map("iso.tmx", "\n".join([
+    tileset(),
+    layer("floor", 4, 4, base64_data([1] * 16), properties=properties(("kt_vertexz", "automatic"))),
+]), 4, 4, 64, 32, "isometric")
+
+write_map("unknown_orientation.tmx", tileset(), 1, 1, orientation="diagonal")
+
+(HERE / "external.tsx").write_text(
+    '<?xml version="1.0" encoding="UTF-8"?>\n'
+    '<tileset name="external" tilewidth="32" tileheight="32">\n <image source="tiles.png" width="64" height="32"/>\n</tileset>\n')
+write_map("external.tmx", "\n".join([
+    ' <tileset firstgid="5" source="external.tsx"/>',
+    tileset(9, "inline"),
+    layer("ground", 2, 1, base64_data([5, 6])),
+]), 2, 1)
+
+(HERE / "selfref.tsx").write_text(
+    '<?xml version="1.0" encoding="UTF-8"?>\n'
+    '<tileset firstgid="1" name="loop" tilewidth="32" tileheight="32">\n'
+    ' <tileset firstgid="1" source="selfref.tsx"/>\n'
+    ' <image source="tiles.png" width="64" height="32"/>\n</tileset>\n')
+write_map("selfref.tmx", "\n".join([
+    ' <tileset firstgid="1" source="selfref.tsx"/>',
+    layer("ground", 2, 1, base64_data([1, 2])),
+]), 2, 1)
+
+# Layers whose data is short, in another encoding, too long, undecodable, or too big to allocate.
+write_map("broken.tmx", "\n".join([
+    tileset(),
+    layer("short", 2, 2, base64_data([2])),
+    layer("csv", 2, 2, '<data encoding="csv">1,2,1,2</data>'),
+    layer("overflow", 2, 2, xml_data([1, 2, 1, 2, 2, 2])),
+    layer("badzlib", 2, 2, base64_data(None, "zlib", raw=b"not a zlib stream")),
+    layer("bomb", 2, 2, base64_data(None, "zlib", raw=bytes(1 << 20))),
+    layer("huge", 100000, 100000, '<data encoding="base64"></data>'),
+    layer("negative", -3, 2, xml_data([1])),
+    ' <layer name="nodata" width="2" height="2">\n  <tile gid="1"/>\n </layer>',
+    layer("afterwards", 2, 2, base64_data([1, 1, 1, 1])),
+]), 2, 2)
+
+write_map("two_tilesets.tmx", "\n".join([
+    tileset(1, "low"),
+    tileset(33, "high"),
+    layer("mixed", 3, 1, base64_data([1, 40, 34])),
+    layer("empty", 3, 1, base64_data([0, 0, 0])),
+]), 3, 1)
+
+# 2 x 2 cells: tile 1, tile 2; tile 1 mirrored, tile 1 turned (diagonal and horizontal flags).
+write_map("pixels.tmx", "\n".join([
+    tileset(),
+    layer("pixels", 2, 2, base64_data([1, 2, 1 | H, 1 | D | H], "zlib")),
+]), 2, 2)
+
+# Shaped like the hero picker's map: 25 x 15 tiles over 800 x 480, point objects in group "data".
+spots = [("info", 0, 0, ' type="13"')]
+spots += [("e%d" % (i + 1), 275 + 95 * (i % 6), 370 if i < 6 else 270, "") for i in range(12)]
+spots += [("e13", 120, 150, ""), ("a1", 370, 160, ""), ("a2", 465, 160, ""), ("a3", 560, 160, ""),
+          ("play", 700, 60, ""), ("back", 100, 50, "")]
+objects = "".join('  <object name="%s"%s x="%d" y="%d" width="0" height="0"/>\n' % (name, extra, x, 480 - y)
+                  for name, x, y, extra in spots)
+write_map("picker.tmx", "\n".join([
+    tileset(),
+    layer("background", 25, 15, base64_data([1 + i % 2 for i in range(25 * 15)])),
+    ' <objectgroup name="data">\n' + objects + ' </objectgroup>',
+]), 25, 15)

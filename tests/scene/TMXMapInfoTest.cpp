@@ -1,0 +1,224 @@
+#include "kite/scene/TMXMapInfo.h"
+
+#include "kite/core/AutoreleasePool.h"
+#include "tests/support/GLTestFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace kite;
+
+namespace {
+
+const std::string kMaps = std::string(KITE_TEST_FILES_DIR) + "tmx/";
+constexpr uint32_t H = TMX_TILE_HORIZONTAL_FLAG;
+constexpr uint32_t V = TMX_TILE_VERTICAL_FLAG;
+constexpr uint32_t D = TMX_TILE_DIAGONAL_FLAG;
+
+// The reader on its own; objects are placed with the director's content scale factor (1).
+class TMXMapInfoTest : public kite::test::GLTestFixture {
+protected:
+    void TearDown() override { AutoreleasePoolStack::getInstance()->getCurrentPool()->clear(); }
+
+    static TMXMapInfo* read(const std::string& name)
+    {
+        TMXMapInfo* info = TMXMapInfo::create(kMaps + name);
+        EXPECT_NE(info, nullptr) << name;
+        return info;
+    }
+
+    static TMXLayerInfo* layerNamed(TMXMapInfo* info, const std::string& name)
+    {
+        for (TMXLayerInfo* layer : info->getLayers()) {
+            if (layer->name == name)
+                return layer;
+        }
+        ADD_FAILURE() << "no layer " << name;
+        return nullptr;
+    }
+
+    static std::vector<uint32_t> tilesOf(const TMXLayerInfo* layer)
+    {
+        if (!layer->tiles)
+            return {};
+        return std::vector<uint32_t>(layer->tiles, layer->tiles + layer->cellCount());
+    }
+};
+
+std::vector<uint32_t> checker()
+{
+    std::vector<uint32_t> gids;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 10; ++x)
+            gids.push_back(1 + (x + y) % 2);
+    }
+    gids[3] |= H | V;
+    return gids;
+}
+
+TEST_F(TMXMapInfoTest, MapTilesetAndLayerAttributes)
+{
+    TMXMapInfo* info = read("layers.tmx");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getOrientation(), TMXOrientation::ORTHOGONAL);
+    EXPECT_EQ(info->getMapSize(), Size(10, 8));
+    EXPECT_EQ(info->getTileSize(), Size(32, 32));
+
+    ASSERT_EQ(info->getTilesets().size(), 1);
+    TMXTilesetInfo* tileset = info->getTilesets().at(0);
+    EXPECT_EQ(tileset->name, "tiles");
+    EXPECT_EQ(tileset->firstGid, 1u);
+    EXPECT_EQ(tileset->sourceImage, kMaps + "tiles.png") << "resolved beside the map";
+
+    ASSERT_EQ(info->getLayers().size(), 4);
+    TMXLayerInfo* hidden = layerNamed(info, "hidden");
+    EXPECT_FALSE(hidden->visible);
+    EXPECT_EQ(layerNamed(info, "zlib")->opacity, 255);
+    EXPECT_TRUE(layerNamed(info, "zlib")->visible) << "no visible attribute";
+    EXPECT_EQ(layerNamed(info, "gzip")->opacity, 127) << "0.5 of 255";
+    EXPECT_TRUE(layerNamed(info, "elements")->visible);
+    EXPECT_EQ(layerNamed(info, "zlib")->layerSize, Size(10, 8));
+
+    EXPECT_EQ(read("iso.tmx")->getOrientation(), TMXOrientation::ISOMETRIC);
+    EXPECT_EQ(read("unknown_orientation.tmx")->getOrientation(), TMXOrientation::ORTHOGONAL);
+}
+
+TEST_F(TMXMapInfoTest, EveryEncodingGivesTheSameGIDs)
+{
+    TMXMapInfo* info = read("layers.tmx");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(tilesOf(layerNamed(info, "zlib")), checker()) << "base64 + zlib, flip bits kept";
+    EXPECT_EQ(tilesOf(layerNamed(info, "hidden")), checker()) << "base64 + gzip";
+    EXPECT_EQ(tilesOf(layerNamed(info, "gzip")), checker());
+    EXPECT_EQ(tilesOf(layerNamed(info, "elements")), std::vector<uint32_t>(80, 2)) << "tile elements";
+}
+
+TEST_F(TMXMapInfoTest, BrokenLayerDataGivesWholeZeroFilledLayersOrNone)
+{
+    TMXMapInfo* info = read("broken.tmx");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(tilesOf(layerNamed(info, "short")), (std::vector<uint32_t> { 2, 0, 0, 0 }));
+    EXPECT_EQ(tilesOf(layerNamed(info, "csv")), (std::vector<uint32_t> { 0, 0, 0, 0 }));
+    EXPECT_EQ(tilesOf(layerNamed(info, "overflow")), (std::vector<uint32_t> { 1, 2, 1, 2 }));
+    EXPECT_EQ(tilesOf(layerNamed(info, "badzlib")), (std::vector<uint32_t> { 0, 0, 0, 0 }));
+    EXPECT_EQ(tilesOf(layerNamed(info, "bomb")), (std::vector<uint32_t> { 0, 0, 0, 0 }))
+        << "a stream unpacking past the layer's 16 bytes is refused";
+
+    for (const char* refused : { "huge", "negative" }) {
+        TMXLayerInfo* layer = layerNamed(info, refused);
+        EXPECT_EQ(layer->cellCount(), 0) << refused;
+        EXPECT_EQ(layer->tiles, nullptr) << refused;
+    }
+    EXPECT_EQ(layerNamed(info, "nodata")->tiles, nullptr) << "a tile element without a data array is ignored";
+    EXPECT_EQ(tilesOf(layerNamed(info, "afterwards")), (std::vector<uint32_t> { 1, 1, 1, 1 }))
+        << "the layers before leave nothing behind";
+}
+
+TEST_F(TMXMapInfoTest, ExternalTilesetsTakeTheMapsFirstGidAndMayNotNestAnother)
+{
+    TMXMapInfo* info = read("external.tmx");
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getTilesets().size(), 2);
+    EXPECT_EQ(info->getTilesets().at(0)->name, "external");
+    EXPECT_EQ(info->getTilesets().at(0)->firstGid, 5u);
+    EXPECT_EQ(info->getTilesets().at(0)->sourceImage, kMaps + "tiles.png");
+    EXPECT_EQ(info->getTilesets().at(1)->name, "inline");
+    EXPECT_EQ(info->getTilesets().at(1)->firstGid, 9u) << "an inline tileset reads its own again";
+    EXPECT_EQ(tilesOf(layerNamed(info, "ground")), (std::vector<uint32_t> { 5, 6 }));
+
+    TMXMapInfo* loop = read("selfref.tmx");
+    ASSERT_NE(loop, nullptr);
+    ASSERT_EQ(loop->getTilesets().size(), 1) << "the file naming itself is not read again";
+    EXPECT_EQ(loop->getTilesets().at(0)->name, "loop");
+    EXPECT_EQ(tilesOf(layerNamed(loop, "ground")), (std::vector<uint32_t> { 1, 2 }));
+}
+
+TEST_F(TMXMapInfoTest, ObjectsAreFlippedToTheBottomAndPolygonsShiftedByTheGroup)
+{
+    TMXMapInfo* info = read("layers.tmx");
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getObjectGroups().size(), 2);
+    TMXObjectGroup* data = info->getObjectGroups().at(0);
+    EXPECT_EQ(data->getGroupName(), "data");
+
+    const ValueMap box = data->getObject("box");
+    EXPECT_EQ(box.at("type").asString(), "crate");
+    EXPECT_FLOAT_EQ(box.at("x").asFloat(), 32);
+    EXPECT_FLOAT_EQ(box.at("y").asFloat(), 8 * 32 - 64 - 16) << "bottom-left corner from the map's bottom";
+    EXPECT_FLOAT_EQ(box.at("width").asFloat(), 16);
+    EXPECT_EQ(box.at("gid").getType(), Value::Type::NONE) << "absent attributes are null";
+    EXPECT_EQ(box.at("p").asString(), "2") << "the last property of an object wins";
+    EXPECT_FLOAT_EQ(data->getObject("spot").at("y").asFloat(), 8 * 32 - 50);
+    EXPECT_TRUE(data->getObject("nobody").empty());
+
+    TMXObjectGroup* shapes = info->getObjectGroups().at(1);
+    EXPECT_EQ(shapes->getPositionOffset(), Vec2(16, 0));
+    const ValueVector points = shapes->getObject("triangle").at("points").asValueVector();
+    ASSERT_EQ(points.size(), 3u);
+    const int expected[3][2] = { { 16, 0 }, { 48, 0 }, { 48, 32 } };
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(points[i].asValueMap().at("x").asInt(), expected[i][0]);
+        EXPECT_EQ(points[i].asValueMap().at("y").asInt(), expected[i][1]);
+    }
+    const ValueVector line = shapes->getObject("path").at("polylinePoints").asValueVector();
+    ASSERT_EQ(line.size(), 3u) << "\"1,2  5\": a pair, an empty pair, a pair without comma";
+    EXPECT_EQ(line[0].asValueMap().at("y").asInt(), 2);
+    EXPECT_TRUE(line[1].asValueMap().empty());
+    EXPECT_EQ(line[2].asValueMap().at("x").asInt(), 21);
+    EXPECT_EQ(line[2].asValueMap().count("y"), 0u);
+}
+
+TEST_F(TMXMapInfoTest, FirstPropertyOfAMapOrLayerWinsAndTilesKeepTheirs)
+{
+    TMXMapInfo* info = read("layers.tmx");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getProperties().at("first").asString(), "1");
+    EXPECT_EQ(info->getProperties().at("title").asString(), "layers");
+    EXPECT_EQ(layerNamed(info, "zlib")->properties.at("dup").asString(), "first");
+    ASSERT_EQ(info->getTileProperties().count(2), 1u) << "tile id 1 of the tileset from GID 1";
+    EXPECT_EQ(info->getTileProperties().at(2).asValueMap().at("kind").asString(), "solid");
+}
+
+TEST_F(TMXMapInfoTest, MissingOrMalformedFilesGiveNoReader)
+{
+    EXPECT_EQ(TMXMapInfo::create(kMaps + "absent.tmx"), nullptr);
+    EXPECT_EQ(TMXMapInfo::create(kMaps + "tiles.png"), nullptr);
+}
+
+TEST(TMXTilesetInfoTest, RectForGIDIgnoresFlipsAndCountsSpacingAndMargin)
+{
+    struct Case {
+        float imageWidth;
+        float tileWidth;
+        int spacing;
+        int margin;
+        uint32_t gid;
+        Rect expected;
+    };
+    const Case cases[] = {
+        { 128, 32, 0, 0, 6, Rect(32, 32, 32, 32) },
+        { 128, 32, 0, 0, 6 | H, Rect(32, 32, 32, 32) },
+        { 128, 32, 0, 0, 6 | H | V | D, Rect(32, 32, 32, 32) },
+        { 128, 32, 0, 0, 1, Rect(0, 0, 32, 32) },
+        // 2 px margin and spacing: (2 + 128 - 4) / 34 = 3 columns.
+        { 128, 32, 2, 2, 4, Rect(2, 36, 32, 32) },
+        { 128, 32, 2, 2, 3, Rect(70, 2, 32, 32) },
+        // No column fits, or a tile that is no wider than minus its spacing: one row, no division.
+        { 16, 32, 0, 0, 3, Rect(64, 0, 32, 32) },
+        { 128, 0, 0, 0, 3, Rect(0, 0, 0, 32) },
+        { 128, 2, -2, 0, 3, Rect(0, 0, 2, 32) },
+    };
+    for (const Case& c : cases) {
+        TMXTilesetInfo tileset;
+        tileset.firstGid = 1;
+        tileset.tileSize = Size(c.tileWidth, 32);
+        tileset.spacing = c.spacing;
+        tileset.margin = c.margin;
+        tileset.imageSize = Size(c.imageWidth, 64);
+        EXPECT_EQ(tileset.getRectForGID(c.gid), c.expected)
+            << "gid " << (c.gid & TMX_TILE_FLIPPED_MASK) << ", width " << c.tileWidth << ", spacing " << c.spacing;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include "kite/scene/TMXTiledMap.h"
+
+#include "kite/render/GLProgram.h"
+#include "kite/render/GLProgramState.h"
+#include "kite/render/TextureAtlas.h"
+#include "kite/scene/Director.h"
+#include "kite/scene/Scene.h"
+#include "kite/scene/Sprite.h"
+#include "kite/scene/TMXLayer.h"
+#include "tests/support/DirectorTestSupport.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace kite;
+using kite::test::RunningSceneTest;
+
+namespace {
+
+const std::string kMaps = std::string(KITE_TEST_FILES_DIR) + "tmx/";
+
+using Pixel = std::array<uint8_t, 4>;
+const Pixel kRed { 255, 0, 0, 255 };
+const Pixel kGreen { 0, 255, 0, 255 };
+const Pixel kBlue { 0, 0, 255, 255 };
+const Pixel kWhite { 255, 255, 255, 255 };
+const Pixel kYellow { 255, 255, 0, 255 };
+using Quarters = std::array<Pixel, 4>;
+
+// Maps built and drawn by the director into the 800 x 480 window.
+class TMXTiledMapTest : public RunningSceneTest {
+protected:
+    static TMXTiledMap* load(const std::string& name)
+    {
+        TMXTiledMap* map = TMXTiledMap::create(kMaps + name);
+        EXPECT_NE(map, nullptr) << name;
+        return map;
+    }
+
+    static TMXLayer* layerTagged(TMXTiledMap* map, int tag) { return dynamic_cast<TMXLayer*>(map->getChildByTag(tag)); }
+
+    // The colours at the middles of the quarters of a 32 x 32 cell whose bottom left is (x, y): top left,
+    // top right, bottom left, bottom right.
+    static Quarters quarters(int x, int y)
+    {
+        return { readPixel(x + 8, y + 24), readPixel(x + 24, y + 24), readPixel(x + 8, y + 8),
+            readPixel(x + 24, y + 8) };
+    }
+};
+
+TEST_F(TMXTiledMapTest, VisibleLayersBecomeChildrenTaggedInFileOrder)
+{
+    TMXTiledMap* map = load("layers.tmx");
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getChildrenCount(), 3) << "the invisible layer has no node";
+    const char* names[] = { "zlib", "gzip", "elements" };
+    for (int tag = 0; tag < 3; ++tag) {
+        TMXLayer* layer = layerTagged(map, tag);
+        ASSERT_NE(layer, nullptr) << tag;
+        EXPECT_EQ(layer->getLayerName(), names[tag]);
+        EXPECT_EQ(layer->getLocalZOrder(), tag);
+    }
+    EXPECT_EQ(map->getContentSize(), Size(320, 256));
+    EXPECT_EQ(map->getDescription(), "<TMXTiledMap | Tag = -1, Layers = 3");
+    EXPECT_EQ(layerTagged(map, 0)->getDescription(), "<TMXLayer | tag = 0, size = 32,32>");
+    EXPECT_EQ(map->getProperties().at("title").asString(), "layers");
+    EXPECT_NE(map->getObjectGroup("shapes"), nullptr);
+    EXPECT_EQ(map->getObjectGroup("nothing"), nullptr);
+
+    TMXLayer* layer = layerTagged(map, 0);
+    const int64_t quads = layer->getTextureAtlas()->getTotalQuads();
+    layer->addChild(Sprite::create(), 0, 7);
+    EXPECT_EQ(layer->getChildrenCount(), 0) << "tiles cannot be added as children";
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), quads);
+}
+
+TEST_F(TMXTiledMapTest, OrthogonalAndIsometricCellPositions)
+{
+    TMXLayer* orthogonal = layerTagged(load("layers.tmx"), 0);
+    ASSERT_NE(orthogonal, nullptr);
+    EXPECT_EQ(orthogonal->getContentSize(), Size(320, 256));
+    EXPECT_EQ(orthogonal->getPositionAt(Vec2(0, 0)), Vec2(0, 224));
+    EXPECT_EQ(orthogonal->getPositionAt(Vec2(9, 7)), Vec2(288, 0));
+    EXPECT_EQ(orthogonal->getTextureAtlas()->getTotalQuads(), 80);
+    // Quads in row order from the top row: quad 11 is cell (1, 1).
+    EXPECT_EQ(orthogonal->getTextureAtlas()->getQuads()[11].bl.position, Vec3(32, 192, 5));
+
+    TMXLayer* isometric = layerTagged(load("iso.tmx"), 0);
+    ASSERT_NE(isometric, nullptr);
+    EXPECT_EQ(isometric->getPositionAt(Vec2(0, 0)), Vec2(96, 96));
+    EXPECT_EQ(isometric->getPositionAt(Vec2(3, 3)), Vec2(96, 0));
+}
+
+TEST_F(TMXTiledMapTest, VertexZIsFixedOrFollowsTheRow)
+{
+    TMXTiledMap* map = load("layers.tmx");
+    ASSERT_NE(map, nullptr);
+    const TexturedQuad* fixed = layerTagged(map, 0)->getTextureAtlas()->getQuads();
+    for (int i : { 0, 41, 79 })
+        EXPECT_EQ(fixed[i].tl.position.z, 5) << "kt_vertexz 5, quad " << i;
+
+    TMXLayer* automatic = layerTagged(map, 1);
+    const TexturedQuad* rows = automatic->getTextureAtlas()->getQuads();
+    EXPECT_EQ(rows[0].tl.position.z, -8) << "top row of eight";
+    EXPECT_EQ(rows[79].tl.position.z, -1) << "bottom row";
+    EXPECT_EQ(automatic->getGLProgram(),
+        GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST)
+            ->getGLProgram());
+
+    const TexturedQuad* iso = layerTagged(load("iso.tmx"), 0)->getTextureAtlas()->getQuads();
+    EXPECT_EQ(iso[0].tl.position.z, -8) << "cell (0, 0): 0 + 0 - (4 + 4)";
+    EXPECT_EQ(iso[15].tl.position.z, -2) << "cell (3, 3)";
+}
+
+TEST_F(TMXTiledMapTest, EachLayerDrawsFromTheHighestTilesetItReaches)
+{
+    TMXTiledMap* map = load("two_tilesets.tmx");
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getChildrenCount(), 1) << "the layer of empty cells is left out";
+    TMXLayer* layer = layerTagged(map, 0);
+    EXPECT_EQ(layer->getTileSet()->name, "high");
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 2) << "GID 1 of the lower tileset is skipped";
+    EXPECT_EQ(layer->getTileSet()->imageSize, Size(64, 32)) << "taken from the loaded texture";
+
+    TMXTiledMap* broken = load("broken.tmx");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->getChildrenCount(), 3) << "short, overflow and afterwards; the empty ones are left out";
+    EXPECT_EQ(TMXTiledMap::create(kMaps + "absent.tmx"), nullptr);
+}
+
+TEST_F(TMXTiledMapTest, DistinctFlippedAndTurnedTilesDrawAsPixels)
+{
+    TMXTiledMap* map = load("pixels.tmx");
+    ASSERT_NE(map, nullptr);
+    map->setPosition(100, 100);
+    scene->addChild(map);
+    frame();
+
+    EXPECT_EQ(quarters(100, 132), (Quarters { kRed, kGreen, kBlue, kWhite })) << "cell (0, 0): tile 1";
+    EXPECT_EQ(quarters(132, 132), (Quarters { kYellow, kYellow, kYellow, kYellow })) << "cell (1, 0): tile 2";
+    EXPECT_EQ(quarters(100, 100), (Quarters { kGreen, kRed, kWhite, kBlue })) << "cell (0, 1): mirrored";
+    EXPECT_EQ(quarters(132, 100), (Quarters { kBlue, kRed, kWhite, kGreen }))
+        << "cell (1, 1): diagonal and horizontal flags, a quarter turn clockwise";
+}
+
+TEST_F(TMXTiledMapTest, PickerLayoutObjectsAreFoundByName)
+{
+    TMXTiledMap* map = load("picker.tmx");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getContentSize(), Size(800, 480));
+    TMXObjectGroup* data = map->getObjectGroup("data");
+    ASSERT_NE(data, nullptr);
+    const int spots = data->getObject("info").at("type").asInt();
+    EXPECT_EQ(spots, 13);
+    const ValueMap first = data->getObject("e1");
+    EXPECT_FLOAT_EQ(first.at("x").asFloat(), 275);
+    EXPECT_FLOAT_EQ(first.at("y").asFloat(), 370);
+    const ValueMap preview = data->getObject("e" + std::to_string(spots));
+    EXPECT_FLOAT_EQ(preview.at("x").asFloat(), 120);
+    EXPECT_FLOAT_EQ(preview.at("y").asFloat(), 150);
+    EXPECT_FLOAT_EQ(data->getObject("back").at("y").asFloat(), 50);
+    for (const Value& object : data->objects) {
+        const ValueMap& fields = object.asValueMap();
+        EXPECT_TRUE(Rect(0, 0, 800, 480).containsPoint(Vec2(fields.at("x").asFloat(), fields.at("y").asFloat())))
+            << fields.at("name").asString();
+    }
+}
+
+}  // namespace
