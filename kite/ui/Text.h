@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kite/core/Types.h"
+#include "kite/render/Texture2D.h"
 #include "kite/ui/LabelFont.h"
 #include "kite/ui/Widget.h"
 

@@ -56,6 +56,7 @@ TEST_F(ButtonTest, WithoutAPressedPictureTheNormalOneZooms)
 {
     Button* button = addButton();
     button->setTitleText("Go");
+    frame(); // fits the pictures to the new size first
     begin(200, 200);
     EXPECT_EQ(scaleOf(button->getNormalRenderer()), Vec2(1.1f, 1.1f));
     EXPECT_EQ(scaleOf(button->getTitleRenderer()), Vec2(1.1f, 1.1f));
