@@ -135,6 +135,7 @@
 #include "kite/scene/UnicodeUtils.h"
 
 // Widgets
+#include "kite/ui/Button.h"
 #include "kite/ui/Helper.h"
 #include "kite/ui/ImageView.h"
 #include "kite/ui/Layout.h"
@@ -143,6 +144,9 @@
 #include "kite/ui/LayoutProtocol.h"
 #include "kite/ui/LoadingBar.h"
 #include "kite/ui/Scale9Sprite.h"
+#include "kite/ui/Text.h"
+#include "kite/ui/TextAtlas.h"
+#include "kite/ui/TextBMFont.h"
 #include "kite/ui/Widget.h"
 
 // Editor content: JSON accessors, armature data and runtime

@@ -228,6 +228,15 @@ bool Widget::scaleRendererToSize(Node* renderer, const Size& natural, const Size
     return true;
 }
 
+void Widget::fitRendererToContent(Node* renderer, const Size& natural)
+{
+    if (_sizeFollowsRenderer)
+        renderer->setScale(1.0f);
+    else if (!scaleRendererToSize(renderer, natural, _contentSize))
+        return;
+    renderer->setPosition(_contentSize.width * 0.5f, _contentSize.height * 0.5f);
+}
+
 void Widget::updateSizeFromRenderer(const Size& rendererSize)
 {
     setContentSize(_directSizeEnabled || _sizeFollowsRenderer ? rendererSize : _customSize);

@@ -207,6 +207,9 @@ protected:
     // Scales the renderer from its natural size to the widget's size; scale 1 and false when the
     // natural size is empty.
     static bool scaleRendererToSize(Node* renderer, const Size& natural, const Size& size);
+    // Fits a renderer that draws at its natural size: stretched to the content size unless the size
+    // follows the renderer, then centred (not when the natural size is empty).
+    void fitRendererToContent(Node* renderer, const Size& natural);
 
     // Delivers a touch event to the touch callback, then the target's selector (and, for ENDED, the
     // click callback), holding the widget alive throughout.

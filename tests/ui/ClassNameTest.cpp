@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 namespace kite {
 namespace {
@@ -11,12 +12,15 @@ namespace {
 // the static registrations only do when the linker keeps them.
 TEST(ClassNameTest, EveryWidgetNameCreatesItsObject)
 {
-    const char* names[] = { "Layout", "ImageView", "LoadingBar" };
-    for (const char* name : names) {
+    // Class name and description; the text widget describes itself as a label.
+    const std::pair<const char*, const char*> names[] = { { "Layout", "Layout" }, { "ImageView", "ImageView" },
+        { "LoadingBar", "LoadingBar" }, { "Button", "Button" }, { "Text", "Label" }, { "TextAtlas", "TextAtlas" },
+        { "TextBMFont", "TextBMFont" } };
+    for (const auto& [name, description] : names) {
         Ref* object = ObjectFactory::getInstance()->createObject(name);
         auto* widget = dynamic_cast<ui::Widget*>(object);
         ASSERT_NE(widget, nullptr) << name;
-        EXPECT_EQ(widget->getDescription(), name);
+        EXPECT_EQ(widget->getDescription(), description);
     }
     EXPECT_EQ(ObjectFactory::getInstance()->createObject("Unknown"), nullptr);
 }
