@@ -417,8 +417,13 @@ struct Contender {
     std::vector<double> meanMs;
     std::vector<double> minMs;
     std::vector<double> peakMB;
-    std::vector<double> cpuNsPerSprite;
+    // The engine's split of the main thread's time per frame, by the names of kEngineFields.
+    std::vector<std::vector<double>> engineMs;
 };
+
+// The fields of the engine's line shown beside the wall times.
+const char* const kEngineFields[] = { "update_ms", "visit_ms", "render_ms" };
+constexpr size_t kEngineFieldCount = sizeof(kEngineFields) / sizeof(kEngineFields[0]);
 
 // The number after "key=" in a line of output, or a negative value when it is not there.
 double fieldOf(const std::string& line, const char* key)
@@ -471,9 +476,12 @@ bool runContender(Contender& contender)
     contender.meanMs.push_back(mean);
     contender.minMs.push_back(fieldOf(output, "min_ms"));
     contender.peakMB.push_back(peakMemoryMegabytes(usage));
-    const double cpu = fieldOf(output, "cpu_ns_per_sprite");
-    if (cpu >= 0)
-        contender.cpuNsPerSprite.push_back(cpu);
+    contender.engineMs.resize(kEngineFieldCount);
+    for (size_t field = 0; field < kEngineFieldCount; ++field) {
+        const double value = fieldOf(output, kEngineFields[field]);
+        if (value >= 0)
+            contender.engineMs[field].push_back(value);
+    }
     return true;
 }
 
@@ -516,7 +524,9 @@ int compare(int argc, char** argv)
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     std::printf("sprites=%d size=%d frames=%d runs=%d GLIBC_TUNABLES=%s (medians of the runs)\n", count, size,
         frames, runs, tunables ? tunables : "(unset)");
-    std::printf("%-24s %10s %10s %10s %14s", "program", "mean_ms", "min_ms", "peak_MB", "cpu_ns/sprite");
+    std::printf("%-24s %10s %10s %10s", "program", "mean_ms", "min_ms", "peak_MB");
+    for (const char* field : kEngineFields)
+        std::printf(" %10s", field);
     for (size_t k = 2; k < contenders.size(); ++k)
         std::printf("  vs %-16s", contenders[k].label.c_str());
     std::printf("\n");
@@ -524,10 +534,12 @@ int compare(int argc, char** argv)
         const double mean = median(contender.meanMs);
         std::printf("%-24s %10.3f %10.3f %10.1f", contender.label.c_str(), mean, median(contender.minMs),
             median(contender.peakMB));
-        if (contender.cpuNsPerSprite.empty())
-            std::printf(" %14s", "-");
-        else
-            std::printf(" %14.1f", median(contender.cpuNsPerSprite));
+        for (const std::vector<double>& values : contender.engineMs) {
+            if (values.empty())
+                std::printf(" %10s", "-");
+            else
+                std::printf(" %10.3f", median(values));
+        }
         for (size_t k = 2; k < contenders.size(); ++k)
             std::printf("  %19.2fx", mean / median(contenders[k].meanMs));
         std::printf("\n");
