@@ -41,10 +41,11 @@ RenderCommand* RenderQueue::operator[](int64_t index) const
     if (index < 0)
         return nullptr;
     auto position = static_cast<size_t>(index);
-    for (const std::vector<RenderCommand*>* list : { &_belowZero, &_zero, &_aboveZero }) {
-        if (position < list->size())
-            return (*list)[position];
-        position -= list->size();
+    for (int which = 0; which < LIST_COUNT; ++which) {
+        const std::vector<RenderCommand*>& commands = list(which);
+        if (position < commands.size())
+            return commands[position];
+        position -= commands.size();
     }
     return nullptr;
 }

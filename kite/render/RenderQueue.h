@@ -22,6 +22,14 @@ public:
     RenderCommand* operator[](int64_t index) const;
     void clear();
 
+    // The lists in drawing order: 0 below zero, 1 zero, 2 above zero. A walk over them reaches each
+    // command without the search that operator[] makes per position.
+    static constexpr int LIST_COUNT = 3;
+    const std::vector<RenderCommand*>& list(int which) const
+    {
+        return which == 0 ? _belowZero : which == 1 ? _zero : _aboveZero;
+    }
+
 private:
     std::vector<RenderCommand*> _belowZero;
     std::vector<RenderCommand*> _zero;

@@ -200,38 +200,50 @@ void Renderer::visitRenderQueue(int renderQueueID)
     if (renderQueueID < 0 || renderQueueID >= static_cast<int>(_renderGroups.size()) || _visiting[renderQueueID])
         return;
     _visiting[renderQueueID] = true;
-    // Taken once: commands added while drawing wait for the next frame. The queue is indexed afresh each
-    // time because a command may create queues, which moves them.
-    const int64_t count = _renderGroups[renderQueueID].size();
-    for (int64_t i = 0; i < count; ++i) {
-        RenderCommand* command = _renderGroups[renderQueueID][i];
-        if (!command)
-            continue;
-        switch (command->getType()) {
-        case RenderCommand::Type::QUAD_COMMAND:
-            visitQuadCommand(static_cast<QuadCommand*>(command));
-            break;
-        case RenderCommand::Type::CUSTOM_COMMAND:
-        case RenderCommand::Type::BATCH_COMMAND:
-        case RenderCommand::Type::PRIMITIVE_COMMAND:
-            flush();
-            executeSelfDrawingCommand(command);
-            break;
-        case RenderCommand::Type::GROUP_COMMAND:
-            flush();
-            visitRenderQueue(static_cast<GroupCommand*>(command)->getRenderQueueID());
-            break;
-        case RenderCommand::Type::MESH_COMMAND:
-            visitMeshCommand(static_cast<MeshCommand*>(command));
-            break;
-        case RenderCommand::Type::TRIANGLES_COMMAND:
-            visitTrianglesCommand(static_cast<TrianglesCommand*>(command));
-            break;
-        default:
-            break;
+    // Taken once: commands added while drawing wait for the next frame. The queue is looked up afresh
+    // for each command because a command may create queues, which moves them.
+    size_t counts[RenderQueue::LIST_COUNT];
+    for (int which = 0; which < RenderQueue::LIST_COUNT; ++which)
+        counts[which] = _renderGroups[renderQueueID].list(which).size();
+    for (int which = 0; which < RenderQueue::LIST_COUNT; ++which) {
+        for (size_t i = 0; i < counts[which]; ++i) {
+            // A command that empties the queue while it draws ends the walk.
+            const std::vector<RenderCommand*>& commands = _renderGroups[renderQueueID].list(which);
+            if (i >= commands.size())
+                break;
+            visitCommand(commands[i]);
         }
     }
     _visiting[renderQueueID] = false;
+}
+
+void Renderer::visitCommand(RenderCommand* command)
+{
+    if (!command)
+        return;
+    switch (command->getType()) {
+    case RenderCommand::Type::QUAD_COMMAND:
+        visitQuadCommand(static_cast<QuadCommand*>(command));
+        break;
+    case RenderCommand::Type::CUSTOM_COMMAND:
+    case RenderCommand::Type::BATCH_COMMAND:
+    case RenderCommand::Type::PRIMITIVE_COMMAND:
+        flush();
+        executeSelfDrawingCommand(command);
+        break;
+    case RenderCommand::Type::GROUP_COMMAND:
+        flush();
+        visitRenderQueue(static_cast<GroupCommand*>(command)->getRenderQueueID());
+        break;
+    case RenderCommand::Type::MESH_COMMAND:
+        visitMeshCommand(static_cast<MeshCommand*>(command));
+        break;
+    case RenderCommand::Type::TRIANGLES_COMMAND:
+        visitTrianglesCommand(static_cast<TrianglesCommand*>(command));
+        break;
+    default:
+        break;
+    }
 }
 
 void Renderer::visitQuadCommand(const QuadCommand* command)
@@ -250,7 +262,7 @@ void Renderer::visitQuadCommand(const QuadCommand* command)
         const int64_t part = std::min<int64_t>(remaining, MAX_QUADS);
         if (_numberQuads + part > MAX_QUADS)
             drawBatchedQuads();
-        _batchedQuads.push_back({ command, part });
+        stageQuadRun(command, part);
         fillQuads(command, first, part);
         first += part;
         remaining -= part;

@@ -101,9 +101,12 @@ public:
     const RendererGLPaths& getGLPaths() const { return _glPaths; }
 
 private:
-    // One quad command's share of the staged quads: a command larger than the buffer is staged in parts.
+    // A run of staged quads of one material, drawn with the material of its first command; commands
+    // of a material that is never batched stand alone. The material id is read once, when the command
+    // is staged.
     struct StagedQuads {
         const QuadCommand* command;
+        uint32_t materialID;
         int64_t quadCount;
     };
 
@@ -117,11 +120,14 @@ private:
     void uploadVertices(const void* data, GLsizeiptr byteCount);
 
     void visitRenderQueue(int renderQueueID);
+    void visitCommand(RenderCommand* command);
     void visitQuadCommand(const QuadCommand* command);
     void visitTrianglesCommand(const TrianglesCommand* command);
     void visitMeshCommand(MeshCommand* command);
     void visitDepthTestedQueue();
 
+    // Adds quadCount quads of command to the staged runs (the quads themselves go in through fillQuads).
+    void stageQuadRun(const QuadCommand* command, int64_t quadCount);
     void fillQuads(const QuadCommand* command, int64_t firstQuad, int64_t quadCount);
     // False, with nothing staged, when an index points past the command's vertices.
     bool fillVerticesAndIndices(const TrianglesCommand* command);
@@ -132,7 +138,7 @@ private:
         GLuint vertexArray, const GLuint buffers[2], const QuadVertex* vertices, GLsizeiptr byteCount);
     void unbindStagedBuffers() const;
     // Draws the bound indices in one call per run of consecutive items of one material; a command that
-    // is never batched draws alone. describe(item) gives the item's command and its index count.
+    // is never batched draws alone. describe(item) gives the item's command, material id and index count.
     template <typename Items, typename Describe>
     void drawInMaterialRuns(const Items& items, GLuint vertexArray, Describe describe);
     // Binds the vertex array again after a material was applied (vertex-array path only).

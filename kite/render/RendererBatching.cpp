@@ -5,25 +5,25 @@
 #include "kite/render/Renderer.h"
 #include "kite/render/TrianglesCommand.h"
 
-#include <cstring>
-#include <utility>
+#include <tuple>
 
 // Staging of quads and triangles on the CPU and their drawing, one draw call per run of one material.
 namespace kite {
 namespace {
 
-// Positions are moved to world space here, so that one draw call can hold nodes of any transform.
-void transformPositions(QuadVertex* vertices, int64_t count, const Mat4& transform)
+// Vertices are copied into the staging array with their positions moved to world space on the way, so
+// that one draw call can hold nodes of any transform and each staged vertex is written once.
+void copyTransformed(QuadVertex* destination, const QuadVertex* source, int64_t count, const Mat4& transform)
 {
     const float* m = transform.m;
     for (int64_t i = 0; i < count; ++i) {
-        Vec3& p = vertices[i].position;
-        const float x = p.x;
-        const float y = p.y;
-        const float z = p.z;
-        p.x = m[0] * x + m[4] * y + m[8] * z + m[12];
-        p.y = m[1] * x + m[5] * y + m[9] * z + m[13];
-        p.z = m[2] * x + m[6] * y + m[10] * z + m[14];
+        const Vec3& p = source[i].position;
+        QuadVertex& out = destination[i];
+        out.position.x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+        out.position.y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+        out.position.z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+        out.color = source[i].color;
+        out.texCoords = source[i].texCoords;
     }
 }
 
@@ -45,12 +45,22 @@ void applyMaterialOf(const TrianglesCommand* command)
 
 } // namespace
 
+void Renderer::stageQuadRun(const QuadCommand* command, int64_t quadCount)
+{
+    const uint32_t materialID = command->getMaterialID();
+    if (!_batchedQuads.empty() && materialID != QuadCommand::MATERIAL_ID_DO_NOT_BATCH
+        && _batchedQuads.back().materialID == materialID) {
+        _batchedQuads.back().quadCount += quadCount;
+        return;
+    }
+    _batchedQuads.push_back({ command, materialID, quadCount });
+}
+
 void Renderer::fillQuads(const QuadCommand* command, int64_t firstQuad, int64_t quadCount)
 {
     QuadVertex* destination = &_quadVertices[static_cast<size_t>(_numberQuads) * 4];
-    std::memcpy(static_cast<void*>(destination), command->getQuads() + firstQuad,
-        static_cast<size_t>(quadCount) * sizeof(TexturedQuad));
-    transformPositions(destination, quadCount * 4, command->getModelView());
+    const auto* source = reinterpret_cast<const QuadVertex*>(command->getQuads() + firstQuad);
+    copyTransformed(destination, source, quadCount * 4, command->getModelView());
     _numberQuads += static_cast<int>(quadCount);
 }
 
@@ -69,10 +79,8 @@ bool Renderer::fillVerticesAndIndices(const TrianglesCommand* command)
         }
         indexDestination[i] = static_cast<GLushort>(indices[i] + _filledVertices);
     }
-    QuadVertex* vertexDestination = &_triangleVertices[static_cast<size_t>(_filledVertices)];
-    std::memcpy(static_cast<void*>(vertexDestination), command->getVertices(),
-        static_cast<size_t>(vertexCount) * sizeof(QuadVertex));
-    transformPositions(vertexDestination, vertexCount, command->getModelView());
+    copyTransformed(&_triangleVertices[static_cast<size_t>(_filledVertices)], command->getVertices(), vertexCount,
+        command->getModelView());
     _filledVertices += static_cast<int>(vertexCount);
     _filledIndices += static_cast<int>(indexCount);
     return true;
@@ -133,8 +141,7 @@ void Renderer::drawInMaterialRuns(const Items& items, GLuint vertexArray, Descri
         count = 0;
     };
     for (const auto& item : items) {
-        const auto [command, indexCount] = describe(item);
-        const uint32_t materialID = command->getMaterialID();
+        const auto [command, materialID, indexCount] = describe(item);
         // Material id 0 is never batched, for quads and triangles alike.
         if (materialID != _lastMaterialID || materialID == 0) {
             drawRun();
@@ -154,8 +161,9 @@ void Renderer::drawBatchedQuads()
 
     const auto byteCount = static_cast<GLsizeiptr>(_numberQuads) * static_cast<GLsizeiptr>(sizeof(TexturedQuad));
     bindStagedVertices(_quadVAO, _quadBuffers, _quadVertices.get(), byteCount);
-    drawInMaterialRuns(_batchedQuads, _quadVAO,
-        [](const StagedQuads& staged) { return std::make_pair(staged.command, staged.quadCount * 6); });
+    drawInMaterialRuns(_batchedQuads, _quadVAO, [](const StagedQuads& staged) {
+        return std::make_tuple(staged.command, staged.materialID, staged.quadCount * 6);
+    });
     unbindStagedBuffers();
     _batchedQuads.clear();
     _numberQuads = 0;
@@ -174,8 +182,9 @@ void Renderer::drawBatchedTriangles()
     const auto indexBytes = static_cast<GLsizeiptr>(_filledIndices) * static_cast<GLsizeiptr>(sizeof(GLushort));
     bindStagedVertices(_trianglesVAO, _triangleBuffers, _triangleVertices.get(), vertexBytes);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, _triangleIndices.get(), GL_STATIC_DRAW);
-    drawInMaterialRuns(_batchedTrianglesCommands, _trianglesVAO,
-        [](const TrianglesCommand* command) { return std::make_pair(command, command->getIndexCount()); });
+    drawInMaterialRuns(_batchedTrianglesCommands, _trianglesVAO, [](const TrianglesCommand* command) {
+        return std::make_tuple(command, command->getMaterialID(), command->getIndexCount());
+    });
     unbindStagedBuffers();
     _batchedTrianglesCommands.clear();
     _filledVertices = 0;

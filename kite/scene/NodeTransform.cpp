@@ -38,11 +38,17 @@ const Mat4& Node::getNodeToParentTransform() const
     float cx = 1.0f, sx = 0.0f, cy = 1.0f, sy = 0.0f;
     if (_rotationZ_X != 0.0f || _rotationZ_Y != 0.0f) {
         const float radiansX = _rotationZ_X * kRadiansPerDegree;
-        const float radiansY = _rotationZ_Y * kRadiansPerDegree;
         cx = std::cos(radiansX);
-        sx = std::sin(-radiansX);
-        cy = std::cos(radiansY);
-        sy = std::sin(-radiansY);
+        sx = -std::sin(radiansX);
+        if (_rotationZ_Y == _rotationZ_X) {
+            // A plain rotation, the common case: one angle, one sine and cosine.
+            cy = cx;
+            sy = sx;
+        } else {
+            const float radiansY = _rotationZ_Y * kRadiansPerDegree;
+            cy = std::cos(radiansY);
+            sy = -std::sin(radiansY);
+        }
     }
 
     const bool needsSkew = _skewX != 0.0f || _skewY != 0.0f;
@@ -55,16 +61,24 @@ const Mat4& Node::getNodeToParentTransform() const
         y -= sy * scaledAnchor.x + cx * scaledAnchor.y;
     }
 
+    // Every entry written once, without clearing the matrix to the identity first.
     Mat4& m = _transform;
-    m = Mat4();
     m.m[0] = cy * _scaleX;
     m.m[1] = sy * _scaleX;
+    m.m[2] = 0.0f;
+    m.m[3] = 0.0f;
     m.m[4] = -sx * _scaleY;
     m.m[5] = cx * _scaleY;
+    m.m[6] = 0.0f;
+    m.m[7] = 0.0f;
+    m.m[8] = 0.0f;
+    m.m[9] = 0.0f;
     m.m[10] = _scaleZ;
+    m.m[11] = 0.0f;
     m.m[12] = x;
     m.m[13] = y;
     m.m[14] = z;
+    m.m[15] = 1.0f;
 
     // The 3D tilts turn around the anchor; the two anchor translations cancel without a tilt.
     if (_rotationX != 0.0f || _rotationY != 0.0f) {
