@@ -1,7 +1,7 @@
 #include "kite/scene/Label.h"
 
 #include "kite/core/EventCustom.h"
-#include "kite/core/EventDispatcher.h"
+#include "kite/scene/EventDispatcher.h"
 #include "kite/core/EventListenerCustom.h"
 #include "kite/render/GLProgram.h"
 #include "kite/render/GLProgramState.h"
