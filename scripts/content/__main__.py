@@ -3,7 +3,7 @@ import argparse
 import os
 import sys
 
-from . import layouts, picker_map, root_images, scenery
+from . import fighters, layouts, picker_map, root_images, scenery
 from .bundle import Bundle
 
 
@@ -12,6 +12,7 @@ def generate():
     root_images.make(bundle)
     layouts.make(bundle, scenery.menu_background())
     picker_map.make(bundle)
+    fighters.make(bundle)
     return bundle
 
 
