@@ -3,7 +3,7 @@ import argparse
 import os
 import sys
 
-from . import fighters, layouts, picker_map, root_images, scenery
+from . import fighters, layouts, picker_map, root_images, scenery, sounds
 from .bundle import Bundle
 
 
@@ -13,6 +13,7 @@ def generate():
     layouts.make(bundle, scenery.menu_background())
     picker_map.make(bundle)
     fighters.make(bundle)
+    sounds.make(bundle)
     return bundle
 
 
