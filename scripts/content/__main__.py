@@ -3,7 +3,7 @@ import argparse
 import os
 import sys
 
-from . import fighters, layouts, picker_map, root_images, scenery, sounds
+from . import checks, fighters, layouts, picker_map, root_images, scenery, sounds
 from .bundle import Bundle
 
 
@@ -24,6 +24,11 @@ def main():
     args = parser.parse_args()
     folder = os.path.join(args.root, "resources")
     bundle = generate()
+    problems = checks.problems(bundle.files)
+    for problem in problems:
+        print("make-content: " + problem, file=sys.stderr)
+    if problems:
+        return 2
     if args.check:
         changed, stale = bundle.differences(folder)
         for path in changed:
