@@ -51,10 +51,10 @@ TEST(ObjectFactoryTest, StaticEntryRegistersBeforeMain)
 TEST(ObjectFactoryTest, FirstRegistrationOfANameWins)
 {
     ObjectFactory* factory = ObjectFactory::getInstance();
-    ObjectFactory::TypeEntry byConstructor("Button", makeFirst);
-    factory->registerType(entry("Button", makeSecond));
+    ObjectFactory::TypeEntry byConstructor("FirstComeWidget", makeFirst);
+    factory->registerType(entry("FirstComeWidget", makeSecond));
     factory->registerType(entry("StaticWidget", makeSecond));
-    EXPECT_EQ(create("Button"), "first");
+    EXPECT_EQ(create("FirstComeWidget"), "first");
     EXPECT_EQ(create("StaticWidget"), "static");
 }
 
