@@ -1,0 +1,138 @@
+#include "host/AudioFileReader.h"
+
+#include <mpg123.h>
+#include <sndfile.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <mutex>
+
+namespace host {
+
+namespace {
+
+class MP3Reader : public AudioFileReader {
+public:
+    MP3Reader(mpg123_handle* handle, int channels, int sampleRate)
+        : AudioFileReader(channels, sampleRate), _handle(handle)
+    {
+    }
+    ~MP3Reader() override { mpg123_delete(_handle); }
+
+    size_t read(int16_t* samples, size_t frames) override
+    {
+        const size_t frameBytes = sizeof(int16_t) * channels();
+        auto* bytes = reinterpret_cast<unsigned char*>(samples);
+        size_t filled = 0;
+        while (filled < frames * frameBytes) {
+            size_t done = 0;
+            const int result = mpg123_read(_handle, bytes + filled, frames * frameBytes - filled, &done);
+            filled += done;
+            // A new format is announced once, with no bytes; the format stays locked to the first one.
+            if (result == MPG123_NEW_FORMAT)
+                continue;
+            if (result != MPG123_OK || done == 0)
+                break;
+        }
+        return filled / frameBytes;
+    }
+
+    bool seek(uint64_t frame) override { return mpg123_seek(_handle, static_cast<off_t>(frame), SEEK_SET) >= 0; }
+
+private:
+    mpg123_handle* _handle;
+};
+
+class SndfileReader : public AudioFileReader {
+public:
+    SndfileReader(SNDFILE* file, int channels, int sampleRate) : AudioFileReader(channels, sampleRate), _file(file) { }
+    ~SndfileReader() override { sf_close(_file); }
+
+    size_t read(int16_t* samples, size_t frames) override
+    {
+        const sf_count_t got = sf_readf_short(_file, samples, static_cast<sf_count_t>(frames));
+        return got > 0 ? static_cast<size_t>(got) : 0;
+    }
+
+    bool seek(uint64_t frame) override { return sf_seek(_file, static_cast<sf_count_t>(frame), SEEK_SET) >= 0; }
+
+private:
+    SNDFILE* _file;
+};
+
+void fail(std::string* error, const std::string& reason)
+{
+    if (error)
+        *error = reason;
+}
+
+std::unique_ptr<AudioFileReader> openMP3(const std::string& path, std::string* error)
+{
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { mpg123_init(); });
+
+    int result = MPG123_OK;
+    mpg123_handle* handle = mpg123_new(nullptr, &result);
+    if (!handle) {
+        fail(error, "the MP3 decoder could not start");
+        return nullptr;
+    }
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_open(handle, path.c_str()) != MPG123_OK
+        || mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK) {
+        fail(error, std::string("not a readable MP3 file (") + mpg123_strerror(handle) + ")");
+        mpg123_delete(handle);
+        return nullptr;
+    }
+    // 16-bit samples at the file's own rate and channel count, whatever the stream holds.
+    mpg123_format_none(handle);
+    if (rate <= 0 || channels < 1 || mpg123_format(handle, rate, channels, MPG123_ENC_SIGNED_16) != MPG123_OK) {
+        fail(error, "the MP3 stream has no usable format");
+        mpg123_delete(handle);
+        return nullptr;
+    }
+    return std::make_unique<MP3Reader>(handle, channels, static_cast<int>(rate));
+}
+
+std::unique_ptr<AudioFileReader> openWithSndfile(const std::string& path, std::string* error)
+{
+    SF_INFO info {};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+        fail(error, std::string("not a readable sound file (") + sf_strerror(nullptr) + ")");
+        return nullptr;
+    }
+    if (info.channels < 1 || info.samplerate <= 0) {
+        fail(error, "the sound file has no channels or no sample rate");
+        sf_close(file);
+        return nullptr;
+    }
+    return std::make_unique<SndfileReader>(file, info.channels, info.samplerate);
+}
+
+}  // namespace
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool hasMP3Extension(const std::string& path)
+{
+    return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".mp3") == 0;
+}
+
+std::unique_ptr<AudioFileReader> AudioFileReader::open(const std::string& path, std::string* error)
+{
+    if (!isRegularFile(path)) {
+        fail(error, "no such file");
+        return nullptr;
+    }
+    return hasMP3Extension(path) ? openMP3(path, error) : openWithSndfile(path, error);
+}
+
+}  // namespace host
