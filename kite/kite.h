@@ -126,6 +126,9 @@
 #include "kite/ui/Scale9Sprite.h"
 #include "kite/ui/Widget.h"
 
+// Audio
+#include "kite/audio/SimpleAudioEngine.h"
+
 // Platform
 #include "kite/platform/ios/Application.h"
 #include "kite/platform/ios/ApplicationProtocol.h"

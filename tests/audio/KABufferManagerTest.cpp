@@ -6,7 +6,7 @@
 
 #include "kite/audio/ios/KABufferManager.h"
 #include "kite/audio/ios/KASoundEngine.h"
-#include "tests/audio/LoopbackAudio.h"
+#include "tests/support/LoopbackAudio.h"
 
 using namespace kite::audio::ios;
 

@@ -11,7 +11,7 @@
 #include "kite/audio/ios/KASoundEngine.h"
 #include "kite/audio/ios/KASoundSource.h"
 #include "kite/core/AutoreleasePool.h"
-#include "tests/audio/LoopbackAudio.h"
+#include "tests/support/LoopbackAudio.h"
 
 using namespace kite::audio::ios;
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "kite/audio/ios/KASoundFileDecoder.h"
-#include "tests/audio/LoopbackAudio.h"
+#include "tests/support/LoopbackAudio.h"
 
 using namespace kite::audio::ios;
 

@@ -1,4 +1,4 @@
-#include "tests/audio/LoopbackAudio.h"
+#include "tests/support/LoopbackAudio.h"
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/alext.h>
