@@ -113,12 +113,17 @@ bool AudioPlayer::play()
     return true;
 }
 
+bool AudioPlayer::halt()
+{
+    ++_generation;
+    _playing = false;
+    return _source != 0;
+}
+
 void AudioPlayer::pause()
 {
     std::lock_guard<std::mutex> lock(_mutex);
-    ++_generation;
-    _playing = false;
-    if (!_source)
+    if (!halt())
         return;
     AudioStreamContextScope scope(AudioStreamOutput::shared().context());
     alSourcePause(_source);
@@ -127,9 +132,7 @@ void AudioPlayer::pause()
 void AudioPlayer::stop()
 {
     std::lock_guard<std::mutex> lock(_mutex);
-    ++_generation;
-    _playing = false;
-    if (!_source)
+    if (!halt())
         return;
     AudioStreamContextScope scope(AudioStreamOutput::shared().context());
     moveTo(currentFrame());

@@ -75,6 +75,8 @@ private:
 
     explicit AudioPlayer(std::unique_ptr<AudioFileReader> reader);
     bool createSource();
+    // Stops playing and outdates pending notices; false when there is no source to act on.
+    bool halt();
     void fillFreeBlocks();
     size_t decodeBlock(std::vector<int16_t>& samples);
     void moveTo(uint64_t frame);
