@@ -4,7 +4,9 @@
 
 #include "host/AudioPlayer.h"
 #include "host/AudioSession.h"
+#include "host/NotificationCenter.h"
 #include "kite/audio/ios/KAAudioManager.h"
+#include "kite/audio/ios/KANotifications.h"
 #include "kite/audio/ios/KASoundEngine.h"
 #include "kite/core/Scheduler.h"
 #include "kite/scene/Director.h"
@@ -232,6 +234,27 @@ TEST(AudioManagerLifecycle, EndsAndIsMadeAgainInTheConfiguredMode)
     KAAudioManager::end();
     EXPECT_EQ(KAAudioManager::sharedManagerState(), kStateNotInitialised);
     KAAudioManager::configure(kModeMusicUnlessOtherAudio);
+}
+
+TEST(AudioManagerLifecycle, AsynchronousStartMakesTheManagerOnceAndTellsTheMainThread)
+{
+    LoopbackAudio loopback;
+    host::AudioSession::sharedInstance().reset();
+    int notices = 0;
+    host::NotificationCenter::defaultCenter().addObserver(&notices, kKAN_AudioManagerInitialised, [&] { ++notices; });
+    KAAudioManager::initAsynchronously(kModeEffectsOnly);
+    EXPECT_NE(KAAudioManager::sharedManagerState(), kStateNotInitialised);
+    // A second start while the first runs does nothing; asking for the manager waits for it.
+    KAAudioManager::initAsynchronously(kModePlayback);
+    KAAudioManager* manager = KAAudioManager::sharedManager();
+    EXPECT_EQ(manager->mode(), kModeEffectsOnly);
+    EXPECT_EQ(KAAudioManager::sharedManagerState(), kStateInitialised);
+    KAAudioManager::end();
+    kite::Director::getInstance()->getScheduler()->update(0.0f);
+    EXPECT_EQ(notices, 1);
+    host::NotificationCenter::defaultCenter().removeObserver(&notices);
+    KAAudioManager::configure(kModeMusicUnlessOtherAudio);
+    host::AudioSession::sharedInstance().reset();
 }
 
 }  // namespace

@@ -128,7 +128,6 @@ private:
     KALongAudioSource* _backgroundMusic = nullptr;
     std::vector<KALongAudioSource*> _audioSourceChannels;
     std::string _audioSessionCategory;
-    bool _audioWasPlayingAtStartup = false;
     int32_t _mode = kModeMusicUnlessOtherAudio;
     CompletionSelector _backgroundMusicCompletionSelector = nullptr;
     Ref* _backgroundMusicCompletionListener = nullptr;
