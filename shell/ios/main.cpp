@@ -3,11 +3,12 @@
 // window when a display exists, offscreen otherwise), the engine's GL view, the director, and the
 // frame driver, here on a small demo of the engine's drawing: two scenes (a colour layer with
 // spinning, drifting sprites, and shapes of a draw node) that take turns every few seconds, coming in
-// alternately by a page turn and a fade through black. It runs until the window closes or, with
-// --frames N, for N display refreshes.
+// alternately by a page turn and a fade through black, over looping music. It runs until the window
+// closes or, with --frames N, for N display refreshes.
 #include "host/Display.h"
 #include "host/InputEvents.h"
 #include "host/TickSource.h"
+#include "kite/audio/SimpleAudioEngine.h"
 #include "kite/platform/ios/Application.h"
 #include "kite/platform/ios/GLViewImpl.h"
 #include "kite/platform/ios/KTDirectorCaller.h"
@@ -127,11 +128,21 @@ public:
         director->getOpenGLView()->setDesignResolutionSize(800, 480, kite::ResolutionPolicy::EXACT_FIT);
         director->setAnimationInterval(1.0 / 60.0);
         director->runWithScene(scene);
+        // Heard where a sound device exists; without one the audio stays silent and the demo runs on.
+        kite::audio::SimpleAudioEngine::getInstance()->playBackgroundMusic("demo/music.mp3", true);
         return true;
     }
 
-    void applicationDidEnterBackground() override { kite::Director::getInstance()->stopAnimation(); }
-    void applicationWillEnterForeground() override { kite::Director::getInstance()->startAnimation(); }
+    void applicationDidEnterBackground() override
+    {
+        kite::Director::getInstance()->stopAnimation();
+        kite::audio::SimpleAudioEngine::getInstance()->pauseBackgroundMusic();
+    }
+    void applicationWillEnterForeground() override
+    {
+        kite::Director::getInstance()->startAnimation();
+        kite::audio::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
+    }
 };
 
 // What the application controller hears from the window: quitting, and going to the background
@@ -189,6 +200,7 @@ int launchAndRun(PlayApplication& application, long frames)
         host::TickSource::runRefresh();
     }
     host::InputEvents::removeHandler(&controller);
+    kite::audio::SimpleAudioEngine::end();
 
     // The director purges itself on its next tick; that ends the GL view and the frame driver.
     director->end();
