@@ -24,6 +24,8 @@
 
 namespace bench {
 
+// The main thread's CPU clock: Mesa's rasteriser threads are not in it, though the driver's vertex
+// work for each draw call is.
 inline double threadSeconds()
 {
     timespec now {};
@@ -31,29 +33,50 @@ inline double threadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-inline double peakMemoryMegabytes()
+inline double wallSeconds()
 {
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+inline double peakMemoryMegabytes(const rusage& usage)
+{
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// The offscreen surface as the director's view; presenting is the display's business, not timed.
+inline double ownPeakMemoryMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return peakMemoryMegabytes(usage);
+}
+
+// The offscreen surface as the director's view. Presenting is left out of the timing unless the
+// benchmark compares whole frames with programs that present theirs.
 class OffscreenView : public kite::GLView {
 public:
-    static OffscreenView* create()
+    static OffscreenView* create(bool presentsFrames)
     {
         auto* view = new (std::nothrow) OffscreenView();
         if (!view)
             return nullptr;
+        view->_presentsFrames = presentsFrames;
         view->setFrameSize(kWidth, kHeight);
         view->autorelease();
         return view;
     }
     void end() override { release(); }
     bool isOpenGLReady() override { return true; }
-    void swapBuffers() override { }
+    void swapBuffers() override
+    {
+        if (_presentsFrames)
+            display()->swapBuffers();
+    }
     void setIMEKeyboardState(bool) override { }
+
+private:
+    bool _presentsFrames = false;
 };
 
 // Where the main thread's CPU clock stood at each step of the frame.
@@ -74,25 +97,53 @@ private:
     FrameStamps* _stamps;
 };
 
+// Seconds a frame (or a sum of frames) took, and its draw calls.
+struct FrameTimes {
+    double wall = 0;
+    double update = 0;
+    double visit = 0;
+    double render = 0;
+    int64_t drawCalls = 0;
+
+    double cpu() const { return update + visit + render; }
+    FrameTimes& operator+=(const FrameTimes& frame)
+    {
+        wall += frame.wall;
+        update += frame.update;
+        visit += frame.visit;
+        render += frame.render;
+        drawCalls += frame.drawCalls;
+        return *this;
+    }
+};
+
 // Runs a scene through the director's main loop, 60 frames a second of fake time, and adds up where
 // the time of the measured frames went.
 class DirectorFrames {
 public:
-    // False (after telling the benchmark) when no GL context can be had.
-    bool open(benchmark::State& state)
+    // False when no GL context can be had. The first call in a process chooses whether frames are
+    // presented (the view is made once).
+    bool open(bool presentsFrames = false)
     {
-        if (!display() || !display()->makeCurrent()) {
-            state.SkipWithError("no OpenGL ES 2.0 context");
+        if (!display() || !display()->makeCurrent())
             return false;
-        }
         _director = kite::Director::getInstance();
         _director->setTimeOfDaySource([this](timeval* now) {
             *now = _clock;
             return true;
         });
         if (!_director->getOpenGLView())
-            _director->setOpenGLView(OffscreenView::create());
+            _director->setOpenGLView(OffscreenView::create(presentsFrames));
         return true;
+    }
+
+    // The same, telling the benchmark when it cannot run.
+    bool open(benchmark::State& state)
+    {
+        if (open())
+            return true;
+        state.SkipWithError("no OpenGL ES 2.0 context");
+        return false;
     }
 
     // Runs the scene with the end marker on top, then the zero frame a start begins with and one that
@@ -117,23 +168,35 @@ public:
         runFrame();
     }
 
-    void measureFrame()
+    // One frame, not added to the total.
+    FrameTimes runFrame()
     {
-        runFrame();
-        update += _stamps.afterUpdate - _stamps.start;
-        visit += _stamps.afterVisit - _stamps.afterUpdate;
-        render += _stamps.afterRender - _stamps.afterVisit;
-        drawCalls += _director->getRenderer()->getDrawnBatches();
+        _clock.tv_usec += 16667;
+        _clock.tv_sec += _clock.tv_usec / 1000000;
+        _clock.tv_usec %= 1000000;
+        const double wallStart = wallSeconds();
+        _stamps.start = threadSeconds();
+        _director->mainLoop();
+        glFinish();
+        FrameTimes times;
+        times.wall = wallSeconds() - wallStart;
+        times.update = _stamps.afterUpdate - _stamps.start;
+        times.visit = _stamps.afterVisit - _stamps.afterUpdate;
+        times.render = _stamps.afterRender - _stamps.afterVisit;
+        times.drawCalls = _director->getRenderer()->getDrawnBatches();
+        return times;
     }
+
+    void measureFrame() { total += runFrame(); }
 
     // update_ms, visit_ms, render_ms and draw_calls per frame, and the peak memory.
     void report(benchmark::State& state) const
     {
-        state.counters["update_ms"] = perFrame(update * 1e3);
-        state.counters["visit_ms"] = perFrame(visit * 1e3);
-        state.counters["render_ms"] = perFrame(render * 1e3);
-        state.counters["draw_calls"] = perFrame(static_cast<double>(drawCalls));
-        state.counters["peak_MB"] = peakMemoryMegabytes();
+        state.counters["update_ms"] = perFrame(total.update * 1e3);
+        state.counters["visit_ms"] = perFrame(total.visit * 1e3);
+        state.counters["render_ms"] = perFrame(total.render * 1e3);
+        state.counters["draw_calls"] = perFrame(static_cast<double>(total.drawCalls));
+        state.counters["peak_MB"] = ownPeakMemoryMegabytes();
     }
 
     static benchmark::Counter perFrame(double value)
@@ -150,23 +213,10 @@ public:
         _scene->removeAllChildrenWithCleanup(true);
     }
 
-    // Seconds of CPU summed over the measured frames.
-    double update = 0;
-    double visit = 0;
-    double render = 0;
-    int64_t drawCalls = 0;
+    // The measured frames, summed.
+    FrameTimes total;
 
 private:
-    void runFrame()
-    {
-        _clock.tv_usec += 16667;
-        _clock.tv_sec += _clock.tv_usec / 1000000;
-        _clock.tv_usec %= 1000000;
-        _stamps.start = threadSeconds();
-        _director->mainLoop();
-        glFinish();
-    }
-
     kite::Director* _director = nullptr;
     kite::Scene* _scene = nullptr;
     timeval _clock { 1000, 0 };

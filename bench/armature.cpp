@@ -97,9 +97,9 @@ void BM_Armatures(benchmark::State& state)
 
     frames.report(state);
     constexpr double bones = kArmatures * kBones;
-    state.counters["update_us_per_bone"] = bench::DirectorFrames::perFrame(frames.update * 1e6 / bones);
+    state.counters["update_us_per_bone"] = bench::DirectorFrames::perFrame(frames.total.update * 1e6 / bones);
     state.counters["frame_us_per_bone"]
-        = bench::DirectorFrames::perFrame((frames.update + frames.visit + frames.render) * 1e6 / bones);
+        = bench::DirectorFrames::perFrame(frames.total.cpu() * 1e6 / bones);
 
     frames.finish();
     kite::AutoreleasePoolStack::getInstance()->getCurrentPool()->clear();

@@ -7,14 +7,13 @@
 // particles and writing the quads), visit (the tree walk submitting the commands) and render (sorting,
 // batching and issuing the draws), and give the draw calls per frame and the process's peak memory.
 
-#include "bench/BenchSupport.h"
+#include "bench/DirectorBench.h"
 #include "kite/core/AutoreleasePool.h"
 #include "kite/render/Texture2D.h"
 #include "kite/scene/ParticleSystemQuad.h"
 #include "kite/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
-#include <climits>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -65,13 +64,11 @@ kite::ParticleSystemQuad* emitter(int particles, kite::Texture2D* texture, float
 
 void BM_LiveParticles(benchmark::State& state)
 {
-    if (!bench::display() || !bench::display()->makeCurrent()) {
-        state.SkipWithError("no OpenGL ES 2.0 context");
+    bench::DirectorFrames frames;
+    if (!frames.open(state))
         return;
-    }
     const int emitters = static_cast<int>(state.range(0));
 
-    bench::FrameRunner runner;
     kite::Texture2D* texture = dotTexture();
     kite::Scene* scene = kite::Scene::create();
     std::vector<kite::ParticleSystemQuad*> systems;
@@ -80,24 +77,22 @@ void BM_LiveParticles(benchmark::State& state)
         systems.push_back(emitter(kLiveParticles / emitters, texture, x));
         scene->addChild(systems.back());
     }
-    auto* visitEnd = new bench::VisitEndMarker(runner.stamps());
-    visitEnd->autorelease();
-    scene->addChild(visitEnd, INT_MAX);
-    runner.start(scene);
+    frames.start(scene);
 
-    // The zero frame a start begins with, one that enters the scene and one that fills the pools.
-    for (int i = 0; i < 3; ++i)
-        runner.runFrame();
+    // One more frame fills the pools.
+    frames.runFrame();
     int live = 0;
     for (kite::ParticleSystemQuad* system : systems)
         live += system->getParticleCount();
-    if (live == kLiveParticles)
-        runner.measure(state);
-    else
+    if (live == kLiveParticles) {
+        for (auto _ : state)
+            frames.measureFrame();
+        frames.report(state);
+    } else {
         state.SkipWithError("the pools did not fill");
+    }
 
-    // The next run's scene replaces this one; until then it must not read the stamps of this run.
-    scene->removeAllChildrenWithCleanup(true);
+    frames.finish();
     kite::AutoreleasePoolStack::getInstance()->getCurrentPool()->clear();
     texture->release();
 }

@@ -17,28 +17,20 @@
 // batches refreshing their quads), render the sorting, staging and issuing of the commands. Wall time
 // per frame includes the swap and a glFinish, as in the peers.
 
-#include "host/Display.h"
+#include "bench/DirectorBench.h"
 #include "kite/core/AutoreleasePool.h"
-#include "kite/core/EventListenerCustom.h"
-#include "kite/render/Renderer.h"
 #include "kite/render/Texture2D.h"
 #include "kite/render/TextureAtlas.h"
-#include "kite/scene/Director.h"
-#include "kite/scene/EventDispatcher.h"
-#include "kite/scene/GLView.h"
 #include "kite/scene/Scene.h"
 #include "kite/scene/Sprite.h"
 #include "kite/scene/SpriteBatchNode.h"
 
-#include <GLES2/gl2.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <new>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -47,86 +39,9 @@
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 480;
 constexpr int kTextureSize = 32;
 // Frames left out of the figures at the start of a run, as the peers do.
 constexpr int kWarmUpFrames = 10;
-
-// Kept open to the end, as a device keeps its GL layer.
-host::Display* display()
-{
-    static host::Display* shared = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        host::DisplayConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        return host::Display::open(config).release();
-    }();
-    return shared;
-}
-
-double threadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double wallSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double peakMemoryMegabytes(const rusage& usage)
-{
-    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
-
-double ownPeakMemoryMegabytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return peakMemoryMegabytes(usage);
-}
-
-// The offscreen surface as the director's view; it presents through the display, as the peers do.
-class OffscreenView : public kite::GLView {
-public:
-    static OffscreenView* create()
-    {
-        auto* view = new (std::nothrow) OffscreenView();
-        if (!view)
-            return nullptr;
-        view->setFrameSize(kWidth, kHeight);
-        view->autorelease();
-        return view;
-    }
-    void end() override { release(); }
-    bool isOpenGLReady() override { return true; }
-    void swapBuffers() override { display()->swapBuffers(); }
-    void setIMEKeyboardState(bool) override { }
-};
-
-// Where the main thread's CPU clock stood at each step of the frame.
-struct FrameStamps {
-    double start = 0;
-    double afterUpdate = 0;
-    double afterVisit = 0;
-    double afterRender = 0;
-};
-
-// Visited last (highest Z): its visit marks the end of the tree walk, before the renderer draws.
-class VisitEndMarker : public kite::Node {
-public:
-    explicit VisitEndMarker(FrameStamps* stamps) : _stamps(stamps) { }
-    void visit(kite::Renderer*, const kite::Mat4&, uint32_t) override { _stamps->afterVisit = threadSeconds(); }
-
-private:
-    FrameStamps* _stamps;
-};
 
 // Each frame moves every sprite by its own velocity, bouncing off the window's edges, and turns it by
 // one degree, as the peers do: each sprite's position and rotation change every frame.
@@ -142,9 +57,9 @@ public:
         for (Mover& mover : _movers) {
             mover.x += mover.vx;
             mover.y += mover.vy;
-            if (mover.x < 0 || mover.x > kWidth)
+            if (mover.x < 0 || mover.x > bench::kWidth)
                 mover.vx = -mover.vx;
-            if (mover.y < 0 || mover.y > kHeight)
+            if (mover.y < 0 || mover.y > bench::kHeight)
                 mover.vy = -mover.vy;
             // The peers place the corner; the sprite's anchor is its centre.
             mover.sprite->setPosition(mover.x + _halfSize, mover.y + _halfSize);
@@ -186,7 +101,7 @@ struct Workload {
 
 // A scene of the workload's sprites, in batches or not, all moved by one scheduled mover. The start
 // positions, velocities and angles come from the C library's generator seeded with 1, as in the peers.
-kite::Scene* movingSpritesScene(const Workload& work, kite::Texture2D* texture, FrameStamps* stamps)
+kite::Scene* movingSpritesScene(const Workload& work, kite::Texture2D* texture)
 {
     kite::Scene* scene = kite::Scene::create();
     auto* mover = new SpriteMover();
@@ -203,8 +118,8 @@ kite::Scene* movingSpritesScene(const Workload& work, kite::Texture2D* texture, 
             batch = kite::SpriteBatchNode::createWithTexture(texture, capacity);
             scene->addChild(batch);
         }
-        const auto x = static_cast<float>(std::rand() % kWidth);
-        const auto y = static_cast<float>(std::rand() % kHeight);
+        const auto x = static_cast<float>(std::rand() % bench::kWidth);
+        const auto y = static_cast<float>(std::rand() % bench::kHeight);
         const float vx = static_cast<float>(std::rand() % 200 - 100) / 50.0f;
         const float vy = static_cast<float>(std::rand() % 200 - 100) / 50.0f;
         const auto angle = static_cast<float>(std::rand() % 360);
@@ -219,125 +134,52 @@ kite::Scene* movingSpritesScene(const Workload& work, kite::Texture2D* texture, 
             scene->addChild(sprite);
         mover->add(sprite, x, y, vx, vy);
     }
-
-    auto* marker = new VisitEndMarker(stamps);
-    marker->autorelease();
-    scene->addChild(marker, INT_MAX);
     return scene;
 }
 
-// Per-frame times of one frame, in seconds.
-struct FrameTimes {
-    double wall = 0;
-    double update = 0;
-    double visit = 0;
-    double render = 0;
-    int64_t drawCalls = 0;
-};
-
-// Runs a workload's scene through the director's main loop, one frame per call, with a clock that
-// advances by a sixtieth of a second each frame.
+// A workload's scene running through the director, one frame per call; frames are presented, as the
+// peers present theirs.
 class SpriteRun {
 public:
-    explicit SpriteRun(const Workload& work)
+    // False when no GL context can be had.
+    bool open(const Workload& work)
     {
-        _director = kite::Director::getInstance();
-        _director->setTimeOfDaySource([this](timeval* now) {
-            *now = _clock;
-            return true;
-        });
-        if (!_director->getOpenGLView())
-            _director->setOpenGLView(OffscreenView::create());
-
+        if (!_frames.open(true))
+            return false;
         _texture = spriteTexture();
-        _scene = movingSpritesScene(work, _texture, &_stamps);
-        if (_director->getRunningScene())
-            _director->replaceScene(_scene);
-        else
-            _director->runWithScene(_scene);
-        _director->startAnimation();
-
-        kite::EventDispatcher* events = _director->getEventDispatcher();
-        _afterUpdate = events->addCustomEventListener(
-            kite::Director::EVENT_AFTER_UPDATE, [this](kite::EventCustom*) { _stamps.afterUpdate = threadSeconds(); });
-        _afterDraw = events->addCustomEventListener(
-            kite::Director::EVENT_AFTER_DRAW, [this](kite::EventCustom*) { _stamps.afterRender = threadSeconds(); });
-
-        // The zero frame a start begins with, then one that enters the scene and fills the buffers.
-        frame();
-        frame();
+        _frames.start(movingSpritesScene(work, _texture));
+        return true;
     }
 
     ~SpriteRun()
     {
-        kite::EventDispatcher* events = _director->getEventDispatcher();
-        events->removeEventListener(_afterUpdate);
-        events->removeEventListener(_afterDraw);
-        // The next run's scene replaces this one; until then it must not read the stamps of this run.
-        _scene->removeAllChildrenWithCleanup(true);
+        if (!_texture)
+            return;
+        _frames.finish();
         kite::AutoreleasePoolStack::getInstance()->getCurrentPool()->clear();
         _texture->release();
     }
 
-    SpriteRun(const SpriteRun&) = delete;
-    SpriteRun& operator=(const SpriteRun&) = delete;
-
-    FrameTimes frame()
-    {
-        _clock.tv_usec += 16667;
-        _clock.tv_sec += _clock.tv_usec / 1000000;
-        _clock.tv_usec %= 1000000;
-        const double wallStart = wallSeconds();
-        _stamps.start = threadSeconds();
-        _director->mainLoop();
-        glFinish();
-        FrameTimes times;
-        times.wall = wallSeconds() - wallStart;
-        times.update = _stamps.afterUpdate - _stamps.start;
-        times.visit = _stamps.afterVisit - _stamps.afterUpdate;
-        times.render = _stamps.afterRender - _stamps.afterVisit;
-        times.drawCalls = _director->getRenderer()->getDrawnBatches();
-        return times;
-    }
+    bench::DirectorFrames& frames() { return _frames; }
 
 private:
-    kite::Director* _director = nullptr;
-    timeval _clock { 1000, 0 };
-    FrameStamps _stamps;
+    bench::DirectorFrames _frames;
     kite::Texture2D* _texture = nullptr;
-    kite::Scene* _scene = nullptr;
-    kite::EventListenerCustom* _afterUpdate = nullptr;
-    kite::EventListenerCustom* _afterDraw = nullptr;
 };
 
 void BM_MovingSprites(benchmark::State& state)
 {
-    if (!display() || !display()->makeCurrent()) {
-        state.SkipWithError("no OpenGL ES 2.0 context");
-        return;
-    }
     Workload work;
     work.count = static_cast<int>(state.range(0));
     work.batched = state.range(1) != 0;
-    SpriteRun run(work);
-
-    FrameTimes sum;
-    for (auto _ : state) {
-        const FrameTimes times = run.frame();
-        sum.update += times.update;
-        sum.visit += times.visit;
-        sum.render += times.render;
-        sum.drawCalls += times.drawCalls;
+    SpriteRun run;
+    if (!run.open(work)) {
+        state.SkipWithError("no OpenGL ES 2.0 context");
+        return;
     }
-
-    const auto perFrameMs
-        = [](double seconds) { return benchmark::Counter(seconds * 1e3, benchmark::Counter::kAvgIterations); };
-    state.counters["update_ms"] = perFrameMs(sum.update);
-    state.counters["visit_ms"] = perFrameMs(sum.visit);
-    state.counters["render_ms"] = perFrameMs(sum.render);
-    state.counters["draw_calls"]
-        = benchmark::Counter(static_cast<double>(sum.drawCalls), benchmark::Counter::kAvgIterations);
-    state.counters["peak_MB"] = ownPeakMemoryMegabytes();
+    for (auto _ : state)
+        run.frames().measureFrame();
+    run.frames().report(state);
 }
 
 // Sprite counts, then 1 for sprites in batches or 0 for sprites directly in the scene.
@@ -378,35 +220,31 @@ int runOnce(int argc, char** argv)
         return 2;
     }
     work.batched = mode == "batched";
-    if (!display() || !display()->makeCurrent()) {
-        std::fprintf(stderr, "no OpenGL ES 2.0 context\n");
-        return 1;
-    }
 
-    FrameTimes sum;
+    bench::FrameTimes sum;
     double best = 1e9;
     {
-        SpriteRun run(work);
+        SpriteRun run;
+        if (!run.open(work)) {
+            std::fprintf(stderr, "no OpenGL ES 2.0 context\n");
+            return 1;
+        }
         for (int frame = 0; frame < frames; ++frame) {
-            const FrameTimes times = run.frame();
+            const bench::FrameTimes times = run.frames().runFrame();
             if (frame < kWarmUpFrames)
                 continue;
-            sum.wall += times.wall;
-            sum.update += times.update;
-            sum.visit += times.visit;
-            sum.render += times.render;
-            sum.drawCalls += times.drawCalls;
+            sum += times;
             best = std::min(best, times.wall);
         }
     }
     const int counted = frames - kWarmUpFrames;
     const double perFrame = 1e3 / counted;
-    const double cpuNsPerSprite = (sum.update + sum.visit + sum.render) * 1e9 / counted / work.count;
+    const double cpuNsPerSprite = sum.cpu() * 1e9 / counted / work.count;
     std::printf("engine=kite-%s n=%d size=%d frames=%d mean_ms=%.3f min_ms=%.3f update_ms=%.3f visit_ms=%.3f "
                 "render_ms=%.3f cpu_ns_per_sprite=%.1f draw_calls=%.1f peak_MB=%.1f\n",
         mode.c_str(), work.count, work.size, counted, sum.wall * perFrame, best * 1e3, sum.update * perFrame,
         sum.visit * perFrame, sum.render * perFrame, cpuNsPerSprite,
-        static_cast<double>(sum.drawCalls) / counted, ownPeakMemoryMegabytes());
+        static_cast<double>(sum.drawCalls) / counted, bench::ownPeakMemoryMegabytes());
     return 0;
 }
 
@@ -475,7 +313,7 @@ bool runContender(Contender& contender)
     }
     contender.meanMs.push_back(mean);
     contender.minMs.push_back(fieldOf(output, "min_ms"));
-    contender.peakMB.push_back(peakMemoryMegabytes(usage));
+    contender.peakMB.push_back(bench::peakMemoryMegabytes(usage));
     contender.engineMs.resize(kEngineFieldCount);
     for (size_t field = 0; field < kEngineFieldCount; ++field) {
         const double value = fieldOf(output, kEngineFields[field]);
