@@ -10,8 +10,8 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(HERE.parent / "sprites"))
-import make_sprites  # noqa: E402  (its PNG writer)
+sys.path.insert(0, str(HERE.parent))
+import pngfile  # noqa: E402
 
 SIZE = 16
 PARTS = [
@@ -24,9 +24,7 @@ PARTS = [
 
 
 def write_png(name, rows):
-    """The sprite folder's PNG writer, writing here."""
-    make_sprites.HERE = HERE
-    make_sprites.write_png(name, rows)
+    pngfile.write_png(HERE / name, rows)
 
 
 def main():
