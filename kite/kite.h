@@ -136,6 +136,7 @@
 
 // Widgets
 #include "kite/ui/Button.h"
+#include "kite/ui/CheckBox.h"
 #include "kite/ui/Helper.h"
 #include "kite/ui/ImageView.h"
 #include "kite/ui/Layout.h"
@@ -144,10 +145,13 @@
 #include "kite/ui/LayoutProtocol.h"
 #include "kite/ui/LoadingBar.h"
 #include "kite/ui/Scale9Sprite.h"
+#include "kite/ui/Slider.h"
 #include "kite/ui/Text.h"
 #include "kite/ui/TextAtlas.h"
 #include "kite/ui/TextBMFont.h"
 #include "kite/ui/Widget.h"
+#include "kite/ui/WidgetEvent.h"
+#include "kite/ui/WidgetImage.h"
 
 // Editor content: JSON accessors, armature data and runtime
 #include "kite/editor/Armature.h"

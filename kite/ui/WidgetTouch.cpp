@@ -6,24 +6,9 @@
 #include "kite/scene/EventDispatcher.h"
 #include "kite/ui/Layout.h"
 #include "kite/ui/Widget.h"
+#include "kite/ui/WidgetEvent.h"
 
 namespace kite::ui {
-
-namespace {
-
-// Holds a reference for the lifetime of a scope: handlers may remove (and so release) the widget.
-class KeepAlive {
-public:
-    explicit KeepAlive(Ref* object) : _object(object) { _object->retain(); }
-    ~KeepAlive() { _object->release(); }
-    KeepAlive(const KeepAlive&) = delete;
-    KeepAlive& operator=(const KeepAlive&) = delete;
-
-private:
-    Ref* _object;
-};
-
-}  // namespace
 
 void Widget::setTouchEnabled(bool enabled)
 {

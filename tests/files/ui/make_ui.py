@@ -65,6 +65,12 @@ write_png("normal.png", filled(100, 40, RED))
 write_png("pressed.png", filled(100, 40, GREEN))
 write_png("disabled.png", filled(100, 40, BLUE))
 write_png("square.png", filled(64, 64, YELLOW))
+# Check box crosses and the slider's progress bar and ball.
+write_png("cross.png", filled(20, 20, WHITE))
+write_png("cross_disabled.png", filled(20, 20, GREY))
+write_png("progress.png", filled(100, 10, CYAN))
+write_png("ball.png", filled(10, 10, MAGENTA))
+write_png("ball_pressed.png", filled(10, 10, ORANGE))
 
 # A 64 x 32 sheet: "nine" upright at (0, 0) and "nine_turned", the same picture stored turned
 # clockwise, at (32, 0).
