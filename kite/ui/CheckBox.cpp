@@ -90,39 +90,34 @@ bool CheckBox::loadImage(ImageIndex index, const std::string& name, TextureResTy
     image.type = type;
     showImage(image.renderer, name, type);
     refreshColorAndOpacity();
+    image.adaptDirty = true;
     return true;
 }
 
 void CheckBox::loadTextureBackGround(const std::string& name, TextureResType type)
 {
-    if (!loadImage(BACK_GROUND, name, type))
-        return;
-    updateSizeFromRenderer(getRendererSize());
-    _images[BACK_GROUND].adaptDirty = true;
+    if (loadImage(BACK_GROUND, name, type))
+        updateSizeFromRenderer(getRendererSize());
 }
 
 void CheckBox::loadTextureBackGroundSelected(const std::string& name, TextureResType type)
 {
-    if (loadImage(BACK_GROUND_SELECTED, name, type))
-        _images[BACK_GROUND_SELECTED].adaptDirty = true;
+    loadImage(BACK_GROUND_SELECTED, name, type);
 }
 
 void CheckBox::loadTextureFrontCross(const std::string& name, TextureResType type)
 {
-    if (loadImage(FRONT_CROSS, name, type))
-        _images[FRONT_CROSS].adaptDirty = true;
+    loadImage(FRONT_CROSS, name, type);
 }
 
 void CheckBox::loadTextureBackGroundDisabled(const std::string& name, TextureResType type)
 {
-    if (loadImage(BACK_GROUND_DISABLED, name, type))
-        _images[BACK_GROUND_DISABLED].adaptDirty = true;
+    loadImage(BACK_GROUND_DISABLED, name, type);
 }
 
 void CheckBox::loadTextureFrontCrossDisabled(const std::string& name, TextureResType type)
 {
-    if (loadImage(FRONT_CROSS_DISABLED, name, type))
-        _images[FRONT_CROSS_DISABLED].adaptDirty = true;
+    loadImage(FRONT_CROSS_DISABLED, name, type);
 }
 
 void CheckBox::setImageVisible(ImageIndex index, bool visible) const

@@ -92,7 +92,7 @@ protected:
     Widget* createCloneInstance() override;
     void copySpecialProperties(Widget* source) override;
 
-    // Answers whether the image was loaded (false for an empty name or a repeated load).
+    // Loads the image and marks it for fitting; answers false for an empty name or a repeated load.
     bool loadImage(ImageIndex index, const std::string& name, TextureResType type);
     void setImageVisible(ImageIndex index, bool visible) const;
     void fireCheckBoxEvent(EventType type);
