@@ -1,0 +1,260 @@
+#include "game/Hero.h"
+
+#include <new>
+#include <string>
+
+#include "game/ContentNames.h"
+#include "game/GameAudio.h"
+#include "game/Global.h"
+#include "game/HerosAnim.h"
+#include "kite/core/math/AffineTransform.h"
+#include "kite/editor/ArmatureAnimation.h"
+
+namespace {
+
+constexpr unsigned states()
+{
+    return 0;
+}
+template <typename... More> constexpr unsigned states(HEROSTATE first, More... more)
+{
+    return (1u << first) | states(more...);
+}
+
+// Attacks and stuns: a fighter in one of them does not start walking until something sets it idle.
+constexpr unsigned kActionAndStun = states(HS_AIR_KICK, HS_SWEEP, HS_KNOCKED_DOWN, HS_HIT, HS_LIGHT_ATTACK, HS_KICK,
+    HS_HEAVY_ATTACK, HS_FROZEN, HS_BLOWN_AWAY, HS_BOUND);
+constexpr unsigned kTimed = states(HS_FROZEN, HS_BLOWN_AWAY, HS_BOUND);
+
+// When a requested state is refused: while the current movement still plays and the current state is
+// one of the first set, or whenever the current state is one of the second.
+struct Refusal {
+    unsigned whilePlaying;
+    unsigned always;
+};
+constexpr Refusal kRefusals[] = {
+    /* HS_IDLE */ { states(HS_IDLE), 0 },
+    /* HS_WALK */ { states(HS_WALK), kActionAndStun | states(HS_SOMERSAULT) },
+    /* HS_SOMERSAULT */ { kActionAndStun, 0 },
+    /* HS_AIR_KICK */
+    { states(HS_SPECIAL), kTimed | states(HS_AIR_KICK, HS_SWEEP, HS_LIGHT_ATTACK, HS_KICK, HS_HEAVY_ATTACK) },
+    /* HS_CROUCH */ { 0, kTimed | states(HS_CROUCH, HS_SWEEP, HS_KNOCKED_DOWN, HS_KICK, HS_SPECIAL) },
+    /* HS_SWEEP */ { kActionAndStun, 0 },
+    /* HS_KNOCKED_DOWN */ { 0, kTimed | states(HS_KNOCKED_DOWN) },
+    /* HS_HIT */ { 0, kTimed | states(HS_KNOCKED_DOWN, HS_HIT) },
+    /* HS_LIGHT_ATTACK */ { kActionAndStun, 0 },
+    /* HS_KICK */ { kActionAndStun, 0 },
+    /* HS_HEAVY_ATTACK */ { kActionAndStun, 0 },
+    /* HS_SPECIAL */ { states(HS_SPECIAL), kTimed | states(HS_KNOCKED_DOWN) },
+    /* HS_GUARD */ { 0, kTimed | states(HS_KNOCKED_DOWN, HS_GUARD) },
+    /* HS_FROZEN */ { 0, states(HS_FROZEN) },
+    /* HS_BLOWN_AWAY */ { 0, states(HS_BLOWN_AWAY) },
+    /* HS_BOUND */ { 0, states(HS_BOUND) },
+};
+
+// The sound a state plays on entry: the hero's own file, or one file all heroes share.
+struct EntrySound {
+    const char* name;  // null for none
+    bool shared;
+};
+constexpr EntrySound kEntrySounds[] = {
+    /* HS_IDLE */ { nullptr, false },
+    /* HS_WALK */ { "zou", true },
+    /* HS_SOMERSAULT */ { "fangun", true },
+    /* HS_AIR_KICK */ { "ti", false },
+    /* HS_CROUCH */ { nullptr, false },
+    /* HS_SWEEP */ { "ti", false },
+    /* HS_KNOCKED_DOWN */ { "jizhong", false },
+    /* HS_HIT */ { "jizhong", false },
+    /* HS_LIGHT_ATTACK */ { "qingji", false },
+    /* HS_KICK */ { "ti", false },
+    /* HS_HEAVY_ATTACK */ { "zhongji", false },
+    /* HS_SPECIAL */ { "dazhao", false },
+    /* HS_GUARD */ { nullptr, false },
+    /* HS_FROZEN */ { nullptr, false },
+    /* HS_BLOWN_AWAY */ { nullptr, false },
+    /* HS_BOUND */ { nullptr, false },
+};
+
+// The states that end by themselves, in the order update() counts them.
+struct TimedState {
+    HEROSTATE state;
+    int frames;
+};
+constexpr TimedState kTimedStates[] = {
+    { HS_FROZEN, 150 },
+    { HS_BLOWN_AWAY, 90 },
+    { HS_KNOCKED_DOWN, 60 },
+    { HS_BOUND, 180 },
+};
+
+// Being hit or knocked down charges the energy bar.
+constexpr float kEnergyPerHitTaken = 10.0f;
+
+struct Stats {
+    float maxHp;
+    float maxMp;
+    float attack;
+};
+constexpr Stats kStats[HerosAnim::kRosterSize] = {
+    { 100, 50, 5 }, { 110, 70, 6 }, { 90, 70, 5 }, { 110, 50, 5 }, { 100, 70, 5 }, { 100, 50, 5 }, { 100, 50, 6 },
+    { 90, 35, 4 }, { 110, 80, 6 }, { 110, 70, 6 }, { 100, 50, 6 }, { 110, 40, 5 }, { 600, 90, 5 },  // the boss
+};
+
+bool isRefused(HEROSTATE requested, HEROSTATE current, bool playing)
+{
+    const Refusal& refusal = kRefusals[requested];
+    const unsigned currentBit = states(current);
+    return (refusal.always & currentBit) || (playing && (refusal.whilePlaying & currentBit));
+}
+
+}  // namespace
+
+Hero* Hero::create(int heroId)
+{
+    auto* hero = new (std::nothrow) Hero();
+    if (hero && hero->init(heroId)) {
+        hero->autorelease();
+        return hero;
+    }
+    delete hero;
+    return nullptr;
+}
+
+Hero::~Hero() = default;
+
+bool Hero::init(int heroId)
+{
+    if (!Node::init())
+        return false;
+    facingRight = true;
+    hitDone = false;
+    this->heroId = heroId;
+    energyStock1 = energyStock2 = false;
+    stateFrames = 0;
+
+    anim = HerosAnim::create(heroId);
+    if (!anim)
+        return false;
+    addChild(anim);
+    size = anim->getContentSize();
+    anim->setOffsetPosition(kite::Vec2(size.width * 0.5f, size.height * 0.5f));
+    setContentSize(size);
+
+    initStats();
+    hp = maxHp;
+    mp = 0.0f;
+    scheduleUpdate();
+    return true;
+}
+
+void Hero::initStats()
+{
+    const Stats& stats = kStats[heroId];
+    maxHp = stats.maxHp;
+    maxMp = stats.maxMp;
+    attack = stats.attack;
+}
+
+void Hero::update(float)
+{
+    for (const TimedState& timed : kTimedStates) {
+        if (state != timed.state)
+            continue;
+        if (++stateFrames < timed.frames)
+            return;
+        setState(HS_IDLE);
+        stateFrames = 0;
+    }
+}
+
+void Hero::setState(HEROSTATE s)
+{
+    kite::editor::ArmatureAnimation* animation = anim->getAnimation();
+    const bool playing = animation && animation->isPlaying();
+    if (isRefused(s, state, playing))
+        return;
+    playStateSound(s);
+    if (s == HS_KNOCKED_DOWN || s == HS_HIT)
+        mp += kEnergyPerHitTaken;
+    if (animation)
+        animation->play(content::movements[s].name, -1, -1);
+    state = s;
+}
+
+void Hero::playStateSound(HEROSTATE s)
+{
+    const EntrySound& sound = kEntrySounds[s];
+    if (!sound.name || !Global::getInstance()->soundOn)
+        return;
+    std::string path = "Music/";
+    if (!sound.shared)
+        path += std::to_string(heroId) + "/";
+    GameAudio::playEffect(path + sound.name + ".mp3");
+}
+
+kite::Rect Hero::boxInParent(float tenthsOfWidth, float height) const
+{
+    const kite::Rect own(0.0f, 0.0f, size.width * tenthsOfWidth / 10.0f, height);
+    return kite::RectApplyAffineTransform(own, getNodeToParentAffineTransform());
+}
+
+kite::Rect Hero::getBodyRect() const
+{
+    return boxInParent(9.0f, size.height);
+}
+kite::Rect Hero::getAttackRect() const
+{
+    return boxInParent(12.0f, size.height);
+}
+kite::Rect Hero::getFootRect() const
+{
+    return boxInParent(9.0f, 0.0f);
+}
+
+float Hero::getDamage(HEROSTATE s) const
+{
+    switch (s) {
+    case HS_AIR_KICK:
+    case HS_SWEEP:
+    case HS_KICK:
+        return attack * 0.5f;
+    case HS_LIGHT_ATTACK:
+        return (attack + attack) / 3.0f;
+    case HS_HEAVY_ATTACK:
+        return attack + 2.0f;
+    case HS_SPECIAL:
+        return (heroId == 2 || heroId == 5 || heroId == 8) ? 0.0f : attack + 10.0f;
+    default:
+        return 0.0f;
+    }
+}
+
+void Hero::applySpecialHit(int attackerHeroId)
+{
+    switch (attackerHeroId) {
+    case 0:
+    case 4:
+    case 7:
+        setState(HS_BLOWN_AWAY);
+        break;
+    case 2:
+    case 5:
+        setState(HS_FROZEN);
+        break;
+    case 8:
+        setState(HS_BOUND);
+        break;
+    case 1:
+    case 3:
+    case 6:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+        setState(HS_KNOCKED_DOWN);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "game/GameAudio.h"
+#include "game/GameRandom.h"
+#include "game/ShellServices.h"
+#include "tests/support/DirectorTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace game::test {
+
+// Fresh data and cache folders for the settings store, made before the store is first used in this
+// process (each test runs in its own process) and removed afterwards.
+class ScratchSettings {
+public:
+    ScratchSettings()
+    {
+        char pattern[] = "/tmp/kite-game-XXXXXX";
+        if (mkdtemp(pattern))
+            _folder = pattern;
+        setenv("XDG_DATA_HOME", (_folder / "data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (_folder / "cache").c_str(), 1);
+    }
+    ~ScratchSettings() { std::filesystem::remove_all(_folder); }
+
+    // Where the settings store keeps its file.
+    std::string storePath() const { return (_folder / "data/kite/UserDefaults.plist").string(); }
+
+private:
+    std::filesystem::path _folder;
+};
+
+// Records the path of every effect the game plays while it lives.
+class EffectRecorder {
+public:
+    EffectRecorder()
+    {
+        GameAudio::setEffectListener([this](const std::string& path) { paths.push_back(path); });
+    }
+    ~EffectRecorder() { GameAudio::setEffectListener(nullptr); }
+
+    std::vector<std::string> paths;
+};
+
+// Shell services that write down every request, installed while they live.
+class ShellRecorder : public ShellServices {
+public:
+    ShellRecorder() { ShellServices::install(this); }
+    ~ShellRecorder() override { ShellServices::install(nullptr); }
+
+    void hidePromoPanel() override { calls.push_back("hidePromoPanel"); }
+    void showPromoPanel() override { calls.push_back("showPromoPanel"); }
+    void hideAdBanner() override { calls.push_back("hideAdBanner"); }
+    void showAdBanner() override { calls.push_back("showAdBanner"); }
+    void showAdInterstitial() override { calls.push_back("showAdInterstitial"); }
+
+    std::vector<std::string> calls;
+};
+
+// A running 800 x 480 scene on a clock that moves one 60 Hz frame (16667 microseconds) per frame, with
+// the settings in a scratch folder and the effects played recorded. A test that installs a random
+// sequence has it removed at the end.
+class GameSceneTest : public kite::test::RunningSceneTest {
+protected:
+    void TearDown() override
+    {
+        scene->removeAllChildrenWithCleanup(true);
+        GameRandom::useSequence({});
+    }
+
+    // n frames, drawn by the director.
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+
+    ScratchSettings settings;
+    EffectRecorder effects;
+};
+
+}  // namespace game::test
