@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <thread>
 
 #include "host/PropertyList.h"
 #include "host/UserDefaults.h"
 #include "kite/core/UserDefault.h"
+#include "tests/support/ChildProcess.h"
 
 namespace kite {
 namespace {
@@ -149,24 +149,10 @@ TEST_F(UserDefaultTest, DamagedLegacyFilesAreLoggedAndTheStoreStillAnswers)
     }
 }
 
-// Runs body in a child process that ends without any clean-up of this one.
-void inChild(const std::function<void()>& body)
-{
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        body();
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
-
 TEST_F(UserDefaultTest, ValuesSetInOneProcessAreReadInTheNext)
 {
     writeLegacy("<ChallengeLevel>3</ChallengeLevel>");
-    inChild([] {
+    test::inChild([] {
         UserDefault* defaults = UserDefault::getInstance();
         defaults->setBoolForKey("isFirstTime", false);
         defaults->setBoolForKey("heroLock9", true);

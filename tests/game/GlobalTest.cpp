@@ -4,13 +4,11 @@
 #include "host/UserDefaults.h"
 #include "kite/core/UserDefault.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 namespace {
@@ -21,21 +19,6 @@ class GlobalTest : public ::testing::Test {
 protected:
     // What a later run of the program would find on disk.
     host::UserDefaults onDisk() const { return host::UserDefaults(settings.storePath()); }
-
-    // Runs body in a child process that ends without any clean-up; this process must not have used the
-    // settings store yet, so it then reads what the child left on disk.
-    static void inChild(const std::function<void()>& body)
-    {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            body();
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
 
     game::test::ScratchSettings settings;
 };
@@ -125,7 +108,8 @@ TEST_F(GlobalTest, AStoredLevelThatIsNotANumberStartsAtLevelOne)
 
 TEST_F(GlobalTest, SavedProgressSurvivesIntoTheNextRunButTheSwitchesDoNot)
 {
-    inChild([] {
+    // This process has not used the settings store yet: it reads what the child left on disk.
+    kite::test::inChild([] {
         Global* global = Global::getInstance();
         global->isFirstTime = false;
         global->challengeLevel = 4;
