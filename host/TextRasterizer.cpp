@@ -177,6 +177,15 @@ void wrapParagraph(const Face& face, const std::u32string& paragraph, int maxWid
     } while (start < paragraph.size());
 }
 
+// A box side in whole pixels: 0 (free) for nothing, a negative size or not a number, and at most the
+// bitmap's cap, so a huge request cannot ask for a huge bitmap.
+int boxSide(float side)
+{
+    if (!(side > 0.0f))
+        return 0;
+    return side >= TextRasterizer::kMaxBitmapSide ? TextRasterizer::kMaxBitmapSide : static_cast<int>(side);
+}
+
 // Adds a rendered glyph's coverage (max with what is there) to a width x height buffer at (x, y).
 void blit(const FT_Bitmap& bitmap, int x, int y, std::vector<uint8_t>& coverage, int width, int height)
 {
@@ -245,8 +254,8 @@ bool TextRasterizer::render(const char* utf8, const TextStyle& style, TextBitmap
 
     // Lines: hard breaks, then word wrap at the box width.
     const std::u32string text = decodeUTF8(utf8);
-    const int boxWidth = static_cast<int>(style.boxWidth);
-    const int boxHeight = static_cast<int>(style.boxHeight);
+    const int boxWidth = boxSide(style.boxWidth);
+    const int boxHeight = boxSide(style.boxHeight);
     std::vector<std::u32string> lines;
     size_t start = 0;
     for (size_t end = text.find(U'\n');; end = text.find(U'\n', start)) {
@@ -264,12 +273,13 @@ bool TextRasterizer::render(const char* utf8, const TextStyle& style, TextBitmap
     }
     const int textHeight = face.lineHeight() * static_cast<int>(lines.size());
 
-    // The bitmap holds the box and the text, and the stroke around both.
-    const int stroke = style.stroke ? static_cast<int>(std::ceil(style.strokeSize)) : 0;
+    // The bitmap holds the box and the text, and the stroke around both, up to the size cap: text
+    // beyond it is cut off.
+    const int stroke = style.stroke ? boxSide(std::ceil(style.strokeSize)) : 0;
     const int areaWidth = std::max(boxWidth, textWidth);
     const int areaHeight = std::max(boxHeight, textHeight);
-    const int width = areaWidth + 2 * stroke;
-    const int height = areaHeight + 2 * stroke;
+    const int width = std::min(areaWidth + 2 * stroke, TextRasterizer::kMaxBitmapSide);
+    const int height = std::min(areaHeight + 2 * stroke, TextRasterizer::kMaxBitmapSide);
     if (width <= 0 || height <= 0)
         return false;
 
@@ -283,8 +293,8 @@ bool TextRasterizer::render(const char* utf8, const TextStyle& style, TextBitmap
 
     FT_Stroker stroker = nullptr;
     if (stroke > 0 && FT_Stroker_New(face.library(), &stroker) == 0)
-        FT_Stroker_Set(stroker, static_cast<FT_Fixed>(style.strokeSize * 32), FT_STROKER_LINECAP_ROUND,
-            FT_STROKER_LINEJOIN_ROUND, 0);
+        FT_Stroker_Set(stroker, static_cast<FT_Fixed>(std::min(style.strokeSize, float(stroke)) * 32),
+            FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
 
     std::vector<uint8_t> fillCoverage(static_cast<size_t>(width) * height, 0);
     std::vector<uint8_t> strokeCoverage(stroker ? fillCoverage.size() : 0, 0);
@@ -295,6 +305,8 @@ bool TextRasterizer::render(const char* utf8, const TextStyle& style, TextBitmap
         else if (horizontalCode(style.alignment) == 3)
             penX += (areaWidth - lineWidths[i]) / 2;
         const int baseline = stroke + top + static_cast<int>(i) * face.lineHeight() + face.ascender();
+        if (baseline - face.ascender() >= height)
+            break;  // this line and those after it fall below the cut
         char32_t previous = 0;
         for (char32_t code : lines[i]) {
             const int stepWidth = face.step(previous, code);  // leaves the glyph loaded

@@ -35,13 +35,16 @@ struct TextBitmap {
 
 class TextRasterizer {
 public:
+    // Neither side of a bitmap grows past this many pixels.
+    static constexpr int kMaxBitmapSide = 4096;
+
     // The file fontName names: itself when it is a readable file, else the best fontconfig match of its
     // bare name when that family exists, else the default sans-serif font; empty when there is none.
     static std::string resolveFontFile(const std::string& fontName);
 
     // Draws UTF-8 text ("\n" breaks lines) into a bitmap as large as the box and the measured text on
-    // each axis (plus the stroke on every side). False, with out untouched, for a null or empty text,
-    // no usable font or a size of 0 or less.
+    // each axis (plus the stroke on every side), at most kMaxBitmapSide a side: text past it is cut. False, with out
+    // untouched, for a null or empty text, no usable font or a size of 0 or less.
     static bool render(const char* utf8, const TextStyle& style, TextBitmap& out);
 };
 

@@ -143,5 +143,49 @@ TEST(TextRasterizerTest, LinesBreakAtNewlinesAndWrapAtTheBoxWidth)
     EXPECT_EQ(untouched.width, 7);
 }
 
+TEST(TextRasterizerTest, BitmapsStopAtTheSizeCapWhateverTheBoxOrTextAsks)
+{
+    const int cap = TextRasterizer::kMaxBitmapSide;
+    struct Case {
+        float boxWidth;
+        float boxHeight;
+        std::string text;
+        int width;  // -1: the text's own width, below the cap
+        int height;
+    };
+    const Case cases[] = {
+        { 1e9f, 1e9f, "a", cap, cap },
+        { 5000.0f, 10.0f, "a", cap, -1 },
+        { -3.0f, 0.0f, "a", -1, -1 },
+        { 0.0f, 0.0f, std::string(3000, 'W'), cap, -1 },
+    };
+    TextBitmap letter;
+    ASSERT_TRUE(TextRasterizer::render("a", sans(20), letter));
+    for (const Case& c : cases) {
+        TextStyle style = sans(20);
+        style.boxWidth = c.boxWidth;
+        style.boxHeight = c.boxHeight;
+        TextBitmap bitmap;
+        ASSERT_TRUE(TextRasterizer::render(c.text.c_str(), style, bitmap)) << c.boxWidth;
+        EXPECT_EQ(bitmap.width, c.width < 0 ? letter.width : c.width) << c.boxWidth;
+        EXPECT_EQ(bitmap.height, c.height < 0 ? letter.height : c.height) << c.boxWidth;
+        EXPECT_EQ(bitmap.rgba.size(), static_cast<size_t>(bitmap.width) * bitmap.height * 4);
+    }
+
+    // Far more lines than fit: the bitmap stops at the cap and the rest is not drawn.
+    std::string lines;
+    for (int i = 0; i < 1000; ++i)
+        lines += "\u2588\n";
+    TextBitmap tall;
+    ASSERT_TRUE(TextRasterizer::render(lines.c_str(), sans(20), tall));
+    EXPECT_EQ(tall.height, cap);
+    int lowestInk = -1;
+    for (int y = 0; y < tall.height; ++y) {
+        if (tall.rgba[(static_cast<size_t>(y) * tall.width + tall.width / 2) * 4 + 3] > 0)
+            lowestInk = y;
+    }
+    EXPECT_GT(lowestInk, cap - 40) << "lines are drawn down to the cut";
+}
+
 }  // namespace
 }  // namespace host

@@ -1,12 +1,9 @@
 #include "kite/platform/ios/Device.h"
 
-#include "host/Accelerometer.h"
 #include "host/TextRasterizer.h"
-#include "kite/core/EventAcceleration.h"
 #include "kite/platform/ios/Application.h"
+#include "kite/platform/ios/KTAccelerometerDispatcher.h"
 #include "kite/render/DeviceHooks.h"
-#include "kite/scene/Director.h"
-#include "kite/scene/EventDispatcher.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -17,20 +14,6 @@ namespace {
 
 bool g_accelerometerEnabled = false;
 float g_accelerometerInterval = 0.0f;
-
-// The sensor reads along the device's portrait axes; the game's interface is held landscape with the
-// home side on the right, so x and y turn a quarter round before they reach the engine.
-void dispatchAcceleration(const host::AccelerationSample& sample)
-{
-    Acceleration acceleration;
-    acceleration.x = -sample.y;
-    acceleration.y = sample.x;
-    acceleration.z = sample.z;
-    acceleration.timestamp = sample.timestamp;
-    EventAcceleration event(acceleration);
-    if (Director* director = Director::getInstance())
-        director->getEventDispatcher()->dispatchEvent(&event);
-}
 
 // The render and scene folders reach the device through hooks; they are filled before main runs.
 bool installDeviceHooks()
@@ -48,13 +31,12 @@ bool installDeviceHooks()
 
 [[maybe_unused]] const bool g_deviceHooksInstalled = installDeviceHooks();
 
-} // namespace
+}  // namespace
 
 void Device::setAccelerometerEnabled(bool enabled)
 {
     g_accelerometerEnabled = enabled;
-    host::Accelerometer::setSampleHandler(enabled ? &dispatchAcceleration : host::Accelerometer::SampleHandler());
-    host::Accelerometer::setEnabled(enabled);
+    KTAccelerometerDispatcher::sharedAccelerometerDispather()->setAccelerometerEnabled(enabled);
 }
 
 bool Device::isAccelerometerEnabled()
@@ -65,7 +47,7 @@ bool Device::isAccelerometerEnabled()
 void Device::setAccelerometerInterval(float interval)
 {
     g_accelerometerInterval = interval;
-    host::Accelerometer::setInterval(interval);
+    KTAccelerometerDispatcher::sharedAccelerometerDispather()->setAccelerometerInterval(interval);
 }
 
 float Device::getAccelerometerInterval()

@@ -10,7 +10,7 @@ namespace kite {
 class Device {
 public:
     // Switching on connects the host's motion sensor: its samples reach the director's event
-    // dispatcher as acceleration events, turned to the landscape interface.
+    // dispatcher as acceleration events, turned to the interface orientation (KTAccelerometerDispatcher).
     static void setAccelerometerEnabled(bool enabled);
     static bool isAccelerometerEnabled();
     // Seconds between samples.
