@@ -33,9 +33,55 @@ template <typename Notice> void notify(Notice notice)
     }
 }
 
-void notifyTouch(uint32_t windowId, TouchPhase phase, const TouchPoint& point)
+struct PendingMove {
+    uint32_t windowId;
+    TouchPoint point;
+};
+
+// Moves held back during one pump: the device reports a moving touch at most once a frame, and the
+// game counts every move it is told of, so a fast mouse must not be told of more.
+std::vector<PendingMove>& pendingMoves()
+{
+    static std::vector<PendingMove> moves;
+    return moves;
+}
+
+void deliverTouch(uint32_t windowId, TouchPhase phase, const TouchPoint& point)
 {
     notify([&](InputHandler& handler) { handler.touch(windowId, phase, point); });
+}
+
+// Delivers the held moves, in the order their touches first moved; with an id, only that touch's.
+void flushMoves(const int64_t* touchId = nullptr)
+{
+    std::vector<PendingMove>& moves = pendingMoves();
+    std::vector<PendingMove> due;
+    for (auto move = moves.begin(); move != moves.end();) {
+        if (touchId && move->point.id != *touchId) {
+            ++move;
+            continue;
+        }
+        due.push_back(*move);
+        move = moves.erase(move);
+    }
+    for (const PendingMove& move : due)
+        deliverTouch(move.windowId, TouchPhase::MOVED, move.point);
+}
+
+void notifyTouch(uint32_t windowId, TouchPhase phase, const TouchPoint& point)
+{
+    if (phase == TouchPhase::MOVED) {
+        std::vector<PendingMove>& moves = pendingMoves();
+        const auto held = std::find_if(
+            moves.begin(), moves.end(), [&](const PendingMove& move) { return move.point.id == point.id; });
+        if (held != moves.end())
+            *held = PendingMove { windowId, point };
+        else
+            moves.push_back(PendingMove { windowId, point });
+        return;
+    }
+    flushMoves(&point.id);
+    deliverTouch(windowId, phase, point);
 }
 
 void handleMouseButton(const SDL_MouseButtonEvent& button)
@@ -102,6 +148,12 @@ void handleKey(const SDL_KeyboardEvent& key)
 
 void handleEvent(const SDL_Event& event)
 {
+    const bool touchEvent = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP
+        || event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION
+        || event.type == SDL_FINGERUP;
+    // Other notices (a minimised window cancels its touches) come after the moves before them.
+    if (!touchEvent)
+        flushMoves();
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -154,6 +206,7 @@ void InputEvents::pump()
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handleEvent(event);
+    flushMoves();
 }
 
 }  // namespace host

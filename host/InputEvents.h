@@ -51,7 +51,8 @@ public:
 // Drains SDL's event queue and hands mouse, finger, text, editing-key and window events to the
 // registered handlers.
 // The left mouse button acts as one finger; mouse events SDL makes up from real fingers are dropped,
-// since the fingers themselves arrive too. Main thread only.
+// since the fingers themselves arrive too. Like the device, a pump reports each moving touch at most
+// once: its last position, before anything else that touch does. Main thread only.
 class InputEvents {
 public:
     // Handlers are not owned; one added twice is called once.

@@ -68,6 +68,34 @@ TEST_F(InputEventsTest, TheLeftMouseButtonIsOneFingerAndOtherMouseInputIsNot)
         recorder.notices, (std::vector<std::string> { "began mouse 10,20", "moved mouse 30,40", "ended mouse 50,60" }));
 }
 
+TEST_F(InputEventsTest, APumpReportsEachMovingTouchOnceAtItsLastPosition)
+{
+    push.mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_LEFT);
+    for (int x = 11; x <= 30; ++x)
+        push.mouseMotion(x, 20, SDL_BUTTON_LMASK);
+    push.finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
+    push.finger(SDL_FINGERMOTION, 3, 0.25f, 0.5f);
+    push.mouseMotion(31, 25, SDL_BUTTON_LMASK);
+    push.finger(SDL_FINGERMOTION, 3, 0.5f, 0.25f);
+    push.finger(SDL_FINGERUP, 3, 0.5f, 0.25f);
+    InputEvents::pump();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(display()->window(), &width, &height);
+    const std::string half = std::to_string(width / 2) + "," + std::to_string(height / 4);
+    EXPECT_EQ(recorder.notices,
+        (std::vector<std::string> { "began mouse 10,20",
+            "began 3 " + std::to_string(width / 2) + "," + std::to_string(height / 2), "moved 3 " + half,
+            "ended 3 " + half, "moved mouse 31,25" }));
+
+    push.mouseMotion(40, 40, SDL_BUTTON_LMASK);
+    push.windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    push.mouseMotion(41, 41, SDL_BUTTON_LMASK);
+    recorder.notices.clear();
+    InputEvents::pump();
+    EXPECT_EQ(recorder.notices, (std::vector<std::string> { "moved mouse 40,40", "minimised", "moved mouse 41,41" }))
+        << "a move before another notice comes before it";
+}
+
 TEST_F(InputEventsTest, FingersArriveInWindowPointsWithTheirOwnIdentifiers)
 {
     push.finger(SDL_FINGERDOWN, 3, 0.5f, 0.25f);
