@@ -89,8 +89,8 @@ TEST_F(ApplicationDirectorTest, StartingTheDirectorsAnimationSetsItsIntervalThro
 TEST(ApplicationTest, TheLanguageComesFromTheFirstPreferredLocale)
 {
     const struct {
-        const char* language; // LANGUAGE
-        const char* lang; // LANG
+        const char* language;  // LANGUAGE
+        const char* lang;  // LANG
         ApplicationProtocol::LanguageType expected;
         const char* code;
     } cases[] = {
@@ -118,21 +118,26 @@ TEST(ApplicationTest, TheLanguageComesFromTheFirstPreferredLocale)
     }
 }
 
-TEST(ApplicationTest, TheHostCountsAsAPhoneAndRefusesAnEmptyURL)
+TEST(ApplicationTest, TheHostCountsAsAPhoneAndOpensOnlyWebPagesAndOnlyWhenAllowed)
 {
     TestApplication application;
     EXPECT_EQ(application.getTargetPlatform(), ApplicationProtocol::Platform::OS_IPHONE);
     EXPECT_FALSE(application.openURL(nullptr));
     EXPECT_FALSE(application.openURL(""));
+
+    // Not allowed (the default): a web page is only logged. Whatever is allowed, other schemes and
+    // text that is no address never reach the desktop (no opener is started for them here).
+    EXPECT_FALSE(application.openURL("https://apps.example.com/app/1"));
+    Application::setDesktopOpenerAllowed(true);
+    for (const char* refused : { "javascript:alert(1)", "file:///etc/passwd", "-v", "apps.example.com/app" })
+        EXPECT_FALSE(application.openURL(refused)) << refused;
+    Application::setDesktopOpenerAllowed(false);
 }
 
 // Counts how often it is destroyed.
 class Counted : public Ref {
 public:
-    explicit Counted(int* destroyed)
-        : _destroyed(destroyed)
-    {
-    }
+    explicit Counted(int* destroyed) : _destroyed(destroyed) { }
     ~Counted() override { ++*_destroyed; }
 
 private:
@@ -149,5 +154,5 @@ TEST(ApplicationTest, TheApplicationTakesTheAutoreleasePoolsWithItWhenItGoes)
     EXPECT_EQ(destroyed, 1);
 }
 
-} // namespace
-} // namespace kite
+}  // namespace
+}  // namespace kite

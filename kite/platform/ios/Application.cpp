@@ -1,9 +1,11 @@
 #include "kite/platform/ios/Application.h"
 
+#include "host/DesktopOpener.h"
+#include "host/HttpClient.h"
+#include "kite/core/Log.h"
 #include "kite/platform/ios/KTDirectorCaller.h"
 #include "kite/platform/ios/PreferredLanguage.h"
 
-#include <SDL.h>
 #include <cstring>
 #include <string>
 
@@ -11,6 +13,7 @@ namespace kite {
 namespace {
 
 Application* s_sharedApplication = nullptr;
+bool s_desktopOpenerAllowed = false;
 
 struct LanguageEntry {
     const char* code;
@@ -36,7 +39,7 @@ constexpr LanguageEntry kLanguages[] = {
     { "pl", ApplicationProtocol::LanguageType::POLISH },
 };
 
-} // namespace
+}  // namespace
 
 Application* Application::getInstance()
 {
@@ -94,13 +97,28 @@ ApplicationProtocol::Platform Application::getTargetPlatform()
     return Platform::OS_IPHONE;
 }
 
+void Application::setDesktopOpenerAllowed(bool allowed)
+{
+    s_desktopOpenerAllowed = allowed;
+}
+
 bool Application::openURL(const char* url)
 {
     if (!url || !*url)
         return false;
-    return SDL_OpenURL(url) == 0;
+    // Links come from outside (a promotion list): only web pages open, never a file or a program.
+    if (host::HttpClient::hostOf(url).empty()) {
+        log("Application: not opening \"%s\": only http and https links open", url);
+        return false;
+    }
+    if (!s_desktopOpenerAllowed) {
+        log("Application: open %s (not handed to the desktop)", url);
+        return false;
+    }
+    log("Application: open %s", url);
+    return host::openInDesktop(url);
 }
 
 void Application::applicationScreenSizeChanged(int newWidth, int newHeight) { }
 
-} // namespace kite
+}  // namespace kite

@@ -29,10 +29,13 @@ public:
     // At most two characters, in a buffer the next call overwrites.
     const char* getCurrentLanguageCode() override;
     Platform getTargetPlatform() override;
-    // Asks the system to open the URL; false when it cannot (or url is null or empty).
+    // Opens an http or https page in the desktop's browser, when the shell allows that; otherwise the
+    // link is only logged. False when nothing was opened (not allowed, not a web address, no opener).
     bool openURL(const char* url) override;
+    // Off until the shell's settings allow it.
+    static void setDesktopOpenerAllowed(bool allowed);
     // The engine does not follow rotations.
     void applicationScreenSizeChanged(int newWidth, int newHeight) override;
 };
 
-} // namespace kite
+}  // namespace kite

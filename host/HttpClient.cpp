@@ -1,0 +1,169 @@
+#include "host/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <strings.h>
+
+namespace host {
+namespace {
+
+std::atomic<uint64_t> s_downloadsStarted { 0 };
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct CurlTextDeleter {
+    void operator()(char* text) const { curl_free(text); }
+};
+
+// libcurl's global set-up is not safe to race with the first downloads of other threads.
+void initialiseCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    std::string* body;
+    size_t maxBytes;
+    bool tooLarge = false;
+    const std::atomic<bool>* cancel;
+};
+
+size_t receive(char* bytes, size_t size, size_t count, void* user)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t length = size * count;
+    if (transfer->body->size() + length > transfer->maxBytes) {
+        transfer->tooLarge = true;
+        return 0;  // ends the transfer
+    }
+    transfer->body->append(bytes, length);
+    return length;
+}
+
+int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* transfer = static_cast<Transfer*>(user);
+    return transfer->cancel && transfer->cancel->load() ? 1 : 0;
+}
+
+// One request, no redirect followed. Fills reply (status, body) and redirect (the Location to go to).
+bool fetchOnce(const std::string& url, const HttpLimits& limits, long timeoutMs, const std::atomic<bool>* cancel,
+    HttpReply& reply, std::string& redirect)
+{
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    if (!easy) {
+        reply.error = "no transfer handle";
+        return false;
+    }
+    reply.body.clear();
+    Transfer transfer { &reply.body, limits.maxBytes, false, cancel };
+    CURL* handle = easy.get();
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, std::min(limits.connectTimeoutMs, timeoutMs));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &receive);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &progress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, "kite");
+    s_downloadsStarted.fetch_add(1);
+    const CURLcode result = curl_easy_perform(handle);
+    if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        reply.error = "reply larger than " + std::to_string(limits.maxBytes) + " bytes";
+        return false;
+    }
+    if (result != CURLE_OK) {
+        reply.error = curl_easy_strerror(result);
+        return false;
+    }
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
+    char* location = nullptr;
+    redirect.clear();
+    if (reply.status >= 300 && reply.status < 400
+        && curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+        redirect = location;
+    return true;
+}
+
+}  // namespace
+
+std::string HttpClient::hostOf(const std::string& url)
+{
+    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return {};
+    char* scheme = nullptr;
+    char* host = nullptr;
+    curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0);
+    curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0);
+    std::unique_ptr<char, CurlTextDeleter> schemeText(scheme), hostText(host);
+    if (!scheme || !host || (strcasecmp(scheme, "http") != 0 && strcasecmp(scheme, "https") != 0))
+        return {};
+    std::string name = host;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
+}
+
+bool HttpClient::isAllowedAddress(const std::string& url, const std::vector<std::string>& hosts)
+{
+    const std::string host = hostOf(url);
+    return !host.empty() && std::any_of(hosts.begin(), hosts.end(), [&](const std::string& allowed) {
+        return strcasecmp(allowed.c_str(), host.c_str()) == 0;
+    });
+}
+
+HttpReply HttpClient::get(const std::string& url, const HttpLimits& limits, const std::atomic<bool>* cancel)
+{
+    initialiseCurlOnce();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limits.totalTimeoutMs);
+    HttpReply reply;
+    std::string address = url;
+    for (int redirects = 0;; ++redirects) {
+        if (!isAllowedAddress(address, limits.allowedHosts)) {
+            reply.error = "address not allowed: " + address;
+            return reply;
+        }
+        const long remainingMs
+            = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        if (remainingMs <= 0) {
+            reply.error = "timed out";
+            return reply;
+        }
+        std::string redirect;
+        if (!fetchOnce(address, limits, remainingMs, cancel, reply, redirect))
+            return reply;
+        if (redirect.empty())
+            break;
+        if (redirects == limits.maxRedirects) {
+            reply.error = "too many redirects";
+            return reply;
+        }
+        address = redirect;
+    }
+    reply.ok = reply.status == 200;
+    if (!reply.ok)
+        reply.error = "HTTP status " + std::to_string(reply.status);
+    return reply;
+}
+
+uint64_t HttpClient::downloadsStarted()
+{
+    return s_downloadsStarted.load();
+}
+
+}  // namespace host
