@@ -1,0 +1,111 @@
+#include "shell/ios/AppController.h"
+
+#include "host/UserDefaults.h"
+#include "kite/platform/ios/Application.h"
+#include "kite/platform/ios/KTDirectorCaller.h"
+#include "kite/platform/ios/KTEAGLView.h"
+#include "kite/scene/Director.h"
+#include "kite/scene/GLView.h"
+#include "kite/scene/Scene.h"
+#include "shell/ios/AdClient.h"
+#include "shell/ios/BannerViewController.h"
+#include "tests/support/SDLEvents.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// The game's delegate as the shell sees it: it notes what it is asked and runs a first scene.
+class RecordingDelegate : public kite::Application {
+public:
+    void initGLContextAttrs() override
+    {
+        calls.push_back("attrs");
+        kite::GLView::setGLContextAttrs({ 8, 8, 8, 8, 24, 8 });
+    }
+    bool applicationDidFinishLaunching() override
+    {
+        calls.push_back("launch");
+        kite::Director* director = kite::Director::getInstance();
+        director->getOpenGLView()->setDesignResolutionSize(800, 480, kite::ResolutionPolicy::EXACT_FIT);
+        director->setAnimationInterval(1.0 / 60.0);
+        firstScene = kite::Scene::create();
+        director->runWithScene(firstScene);
+        return true;
+    }
+    void applicationDidEnterBackground() override { calls.push_back("background"); }
+    void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+
+    std::vector<std::string> calls;
+    kite::Scene* firstScene = nullptr;
+};
+
+class AppControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Settings go to a folder of this test's own, so writing them out can be seen.
+        char folder[] = "/tmp/kite-shell-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        dataHome = folder;
+        setenv("XDG_DATA_HOME", folder, 1);
+    }
+
+    std::string dataHome;
+    RecordingDelegate delegate;
+    NullAdClient ads;
+};
+
+TEST_F(AppControllerTest, TheLaunchRunsTheFirstSceneOnTheSecondFrameAndQuittingWritesTheSettings)
+{
+    AppController controller(delegate, ShellSettings(), ads);
+    ASSERT_TRUE(controller.didFinishLaunching());
+    EXPECT_EQ(delegate.calls, (std::vector<std::string> { "attrs", "launch" }));
+    kite::Director* director = kite::Director::getInstance();
+    ASSERT_NE(director->getOpenGLView(), nullptr);
+    EXPECT_EQ(director->getOpenGLView()->getEAGLView(), controller.view());
+    EXPECT_EQ(controller.view()->pixelFormat(), kEAGLColorFormatRGBA8);
+    EXPECT_EQ(controller.view()->depthFormat(), 0x88F0u);
+    EXPECT_TRUE(KTDirectorCaller::sharedDirectorCaller()->isRunning());
+    EXPECT_EQ(ads.bannerRequests(), 1) << "the banner view controller loaded";
+    EXPECT_EQ(ads.interstitialLoads(), 1);
+
+    controller.runRefresh();
+    EXPECT_EQ(director->getRunningScene(), nullptr) << "the first frame draws nothing";
+    controller.runRefresh();
+    EXPECT_EQ(director->getRunningScene(), delegate.firstScene);
+
+    // Minimising the window sends the game to the background, restoring it brings it back.
+    kite::test::SDLEventPusher push;
+    push.setWindow(controller.view()->windowId());
+    push.windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    push.windowEvent(SDL_WINDOWEVENT_RESTORED);
+    controller.runRefresh();
+    EXPECT_EQ(delegate.calls, (std::vector<std::string> { "attrs", "launch", "background", "foreground" }));
+
+    // The game's requests reach the banner view controller.
+    controller.hideAdBanner();
+    EXPECT_FALSE(controller.bannerViewController()->isBannerInView());
+    controller.showAdBanner();
+    controller.showAdInterstitial();
+    controller.hideMyBanner();
+    controller.showMyBanner();
+    EXPECT_EQ(ads.bannerRequests(), 2);
+    EXPECT_EQ(ads.interstitialLoads(), 2);
+
+    host::UserDefaults::standard().setBool("written", true);
+    struct stat file { };
+    const std::string settingsFile = dataHome + "/kite/UserDefaults.plist";
+    ASSERT_EQ(stat(settingsFile.c_str(), &file), 0);
+    ASSERT_EQ(unlink(settingsFile.c_str()), 0);
+    controller.willTerminate();
+    EXPECT_EQ(stat(settingsFile.c_str(), &file), 0) << "the settings are written out at quit";
+    EXPECT_FALSE(KTDirectorCaller::sharedDirectorCaller()->isRunning()) << "the director ended";
+    EXPECT_EQ(controller.bannerViewController(), nullptr);
+}
+
+}  // namespace
