@@ -128,34 +128,31 @@ void AppController::windowRestored(uint32_t)
     _application.applicationWillEnterForeground();
 }
 
+void AppController::relay(void (BannerViewController::*request)())
+{
+    if (_bannerViewController)
+        (_bannerViewController.get()->*request)();
+}
+
 void AppController::hideMyBanner()
 {
-    if (_bannerViewController)
-        _bannerViewController->hideMyview();
+    relay(&BannerViewController::hideMyview);
 }
-
 void AppController::showMyBanner()
 {
-    if (_bannerViewController)
-        _bannerViewController->showMyview();
+    relay(&BannerViewController::showMyview);
 }
-
 void AppController::hideAdBanner()
 {
-    if (_bannerViewController)
-        _bannerViewController->hideBanner();
+    relay(&BannerViewController::hideBanner);
 }
-
 void AppController::showAdBanner()
 {
-    if (_bannerViewController)
-        _bannerViewController->showBanner();
+    relay(&BannerViewController::showBanner);
 }
-
 void AppController::showAdInterstitial()
 {
-    if (_bannerViewController)
-        _bannerViewController->showInit();
+    relay(&BannerViewController::showInit);
 }
 
 int AppController::main(int argc, char** argv)

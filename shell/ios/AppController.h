@@ -55,6 +55,7 @@ public:
 
 private:
     KTEAGLView* createView();
+    void relay(void (BannerViewController::*request)());
 
     void quitRequested() override { _quitRequested = true; }
     void windowMinimised(uint32_t windowId) override;
