@@ -81,6 +81,8 @@ bool AppController::didFinishLaunching()
     _bannerViewController = std::make_unique<BannerViewController>(
         _adClient, _settings, [this](const std::string& link) { _application.openURL(link.c_str()); });
     _bannerViewController->viewDidLoad();
+    // The game's first scene already asks for the banner and the panel.
+    ShellServices::install(this);
 
     _application.run();
     IOSShareManager* share = IOSShareManager::getInstance();
@@ -102,6 +104,7 @@ void AppController::willTerminate()
     if (_terminated)
         return;
     _terminated = true;
+    ShellServices::install(nullptr);
     if (_bannerViewController)
         _bannerViewController->promoPanel().stop();
     _bannerViewController.reset();

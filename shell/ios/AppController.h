@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/ShellServices.h"
 #include "host/InputEvents.h"
 #include "shell/ios/ShellSettings.h"
 
@@ -16,8 +17,9 @@ class KTEAGLView;
 // screen, the banner view controller over it, the engine's GL view and the director, the game's
 // application delegate), pumps the window system's events once a display refresh, forwards going to
 // the background and back to the delegate, relays the game's five requests to the banner view
-// controller, and ends the engine when the program quits. Main thread only.
-class AppController : private host::InputHandler {
+// controller (it is the game's shell services from launch to quit), and ends the engine when the
+// program quits. Main thread only.
+class AppController : public ShellServices, private host::InputHandler {
 public:
     // application: the game's delegate. The ad client must outlive the controller.
     AppController(kite::Application& application, const ShellSettings& settings, AdClient& adClient);
@@ -39,12 +41,15 @@ public:
     // frame driver with it), writes the settings out and ends the audio. Runs once.
     void willTerminate();
 
-    // The game's requests (relayed to the banner view controller).
+    // The game's requests, relayed to the banner view controller: the promotion panel, the banner and
+    // the interstitial.
     void hideMyBanner();
     void showMyBanner();
-    void hideAdBanner();
-    void showAdBanner();
-    void showAdInterstitial();
+    void hideAdBanner() override;
+    void showAdBanner() override;
+    void showAdInterstitial() override;
+    void hidePromoPanel() override { hideMyBanner(); }
+    void showPromoPanel() override { showMyBanner(); }
 
     BannerViewController* bannerViewController() const { return _bannerViewController.get(); }
     KTEAGLView* view() const { return _view; }

@@ -1,5 +1,6 @@
 #include "shell/ios/AppController.h"
 
+#include "game/ShellServices.h"
 #include "host/UserDefaults.h"
 #include "kite/platform/ios/Application.h"
 #include "kite/platform/ios/KTDirectorCaller.h"
@@ -87,13 +88,14 @@ TEST_F(AppControllerTest, TheLaunchRunsTheFirstSceneOnTheSecondFrameAndQuittingW
     controller.runRefresh();
     EXPECT_EQ(delegate.calls, (std::vector<std::string> { "attrs", "launch", "background", "foreground" }));
 
-    // The game's requests reach the banner view controller.
-    controller.hideAdBanner();
+    // The game's requests, through its bridge functions, reach the banner view controller.
+    hideAdBanner();
     EXPECT_FALSE(controller.bannerViewController()->isBannerInView());
-    controller.showAdBanner();
-    controller.showAdInterstitial();
-    controller.hideMyBanner();
-    controller.showMyBanner();
+    showAdBanner();
+    EXPECT_TRUE(controller.bannerViewController()->isBannerInView());
+    showAdInterstitial();
+    hidePromoPanel();
+    showPromoPanel();
     EXPECT_EQ(ads.bannerRequests(), 2);
     EXPECT_EQ(ads.interstitialLoads(), 2);
 
@@ -106,6 +108,8 @@ TEST_F(AppControllerTest, TheLaunchRunsTheFirstSceneOnTheSecondFrameAndQuittingW
     EXPECT_EQ(stat(settingsFile.c_str(), &file), 0) << "the settings are written out at quit";
     EXPECT_FALSE(KTDirectorCaller::sharedDirectorCaller()->isRunning()) << "the director ended";
     EXPECT_EQ(controller.bannerViewController(), nullptr);
+    showAdBanner();
+    EXPECT_EQ(ads.bannerRequests(), 2) << "after quitting the requests reach nothing";
 }
 
 }  // namespace
