@@ -41,7 +41,10 @@ void DataReaderHelper::addDataFromFile(const std::string& filePath)
     const size_t dot = filePath.find_last_of('.');
     const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
     const std::string extension = hasExtension ? filePath.substr(dot) : std::string();
-    if (extension != ".json" && extension != ".ExportJson") {
+    const bool isJson = extension == ".json" || extension == ".ExportJson";
+    const bool isXml = extension == ".xml";
+    const bool isPacked = extension == ".csb";
+    if (!isJson && !isXml && !isPacked) {
         log("Armature: cannot read \"%s\": %s", filePath.c_str(),
             extension.empty() ? "the name has no extension" : "the format is not read here");
         return;
@@ -51,7 +54,7 @@ void DataReaderHelper::addDataFromFile(const std::string& filePath)
     {
         std::lock_guard<std::mutex> lock(_fileReadMutex);
         ssize_t size = 0;
-        unsigned char* bytes = FileUtils::getInstance()->getFileData(filePath, "r", &size);
+        unsigned char* bytes = FileUtils::getInstance()->getFileData(filePath, isPacked ? "rb" : "r", &size);
         if (bytes) {
             content.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
             std::free(bytes);
@@ -65,7 +68,12 @@ void DataReaderHelper::addDataFromFile(const std::string& filePath)
     DataParseContext context;
     context.filename = filePath;
     context.baseFilePath = slash == std::string::npos ? std::string() : filePath.substr(0, slash + 1);
-    addDataFromJsonCache(content, &context);
+    if (isJson)
+        addDataFromJsonCache(content, &context);
+    else if (isXml)
+        addDataFromCache(content, &context);
+    else
+        addDataFromBinaryCache(reinterpret_cast<const unsigned char*>(content.data()), content.size(), &context);
 }
 
 void DataReaderHelper::removeConfigFile(const std::string& filePath)

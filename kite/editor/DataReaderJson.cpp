@@ -5,12 +5,11 @@
 
 #include "kite/editor/ArmatureDataManager.h"
 #include "kite/editor/DataReaderHelper.h"
+#include "kite/editor/DataReaderShared.h"
 #include "kite/editor/DictionaryHelper.h"
 
 #include "kite/core/Log.h"
 
-#include <algorithm>
-#include <cmath>
 #include <new>
 
 namespace kite::editor {
@@ -41,33 +40,6 @@ void forEachElement(const rapidjson::Value& value, const char* key, Decode decod
         add(record);
         record->release();
     }
-}
-
-// Files older than 1.0 store each skew as it came, so consecutive key frames can be almost a whole
-// turn apart; moving the earlier frame by a turn makes the tween go the short way round. Pairs are
-// visited from the end, so a corrected frame is compared again with the one before it.
-void unwrapSkews(Vector<FrameData*>& frames)
-{
-    constexpr double kPi = M_PI;
-    for (ssize_t i = frames.size() - 1; i > 0; --i) {
-        FrameData* previous = frames.at(i - 1);
-        const FrameData* current = frames.at(i);
-        const auto unwrap = [](float& earlier, float later) {
-            const double difference = static_cast<double>(later) - earlier;
-            if (difference < -kPi || difference > kPi)
-                earlier = static_cast<float>(difference < 0 ? earlier - 2.0 * kPi : earlier + 2.0 * kPi);
-        };
-        unwrap(previous->skewX, current->skewX);
-        unwrap(previous->skewY, current->skewY);
-    }
-}
-
-// The tween walks the key frames in time order; a file that lists them otherwise is put in order
-// (frames of equal index keep their file order).
-void sortByFrameIndex(Vector<FrameData*>& frames)
-{
-    std::stable_sort(frames.begin(), frames.end(),
-        [](const FrameData* left, const FrameData* right) { return left->frameID < right->frameID; });
 }
 
 }  // namespace
@@ -108,12 +80,7 @@ void DataReaderHelper::addDataFromJsonCache(const std::string& fileContent, Data
         const char* path = json().getStringValueFromArray(document, "config_file_path", i, nullptr);
         if (!path)
             break;
-        std::string stem = path;
-        const size_t dot = stem.find_last_of('.');
-        if (dot != std::string::npos)
-            stem.erase(dot);
-        manager->addSpriteFrameFromFile(
-            context->baseFilePath + stem + ".plist", context->baseFilePath + stem + ".png", context->filename);
+        reader::addSpriteSheet(path, context);
     }
 }
 
@@ -251,26 +218,12 @@ MovementBoneData* DataReaderHelper::decodeMovementBone(const rapidjson::Value& v
     forEachElement(
         value, "frame_data", [&](const rapidjson::Value& frame) { return decodeFrame(frame, context); },
         [&](FrameData* frame) {
-            track->addFrameData(frame);
-            if (framesByLength) {
-                frame->frameID = wholeNumber(track->duration);
-                track->duration += static_cast<float>(frame->duration);
-            }
+            if (framesByLength)
+                reader::appendFrameByLength(track, frame);
+            else
+                track->addFrameData(frame);
         });
-
-    if (framesByLength && !track->frameList.empty()) {
-        // A closing key frame holds the last pose until the end of the track.
-        auto* closing = new (std::nothrow) FrameData();
-        if (closing) {
-            closing->copy(track->frameList.back());
-            closing->frameID = wholeNumber(track->duration);
-            track->addFrameData(closing);
-            closing->release();
-        }
-    }
-    sortByFrameIndex(track->frameList);
-    if (context->dataVersion < VERSION_CHANGE_ROTATION_RANGE)
-        unwrapSkews(track->frameList);
+    reader::finishTrack(track, framesByLength, context->dataVersion < VERSION_CHANGE_ROTATION_RANGE);
     return track;
 }
 

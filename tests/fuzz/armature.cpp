@@ -1,72 +1,15 @@
-// Armature files come from an animation editor: whatever JSON a file holds, reading it registers
-// records or nothing, every armature it registered can be built, and playing, jumping through and
-// switching its movements for a second of frames stays inside the data. The sprite sheets a file
-// names are not loaded (that would read files the input names); displays without frames stay empty
-// or blank.
+// Armature files in the JSON form (see FuzzArmature.h for what is checked).
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
-#include "host/Display.h"
-#include "kite/core/AutoreleasePool.h"
-#include "kite/editor/Armature.h"
-#include "kite/editor/ArmatureAnimation.h"
-#include "kite/editor/ArmatureDataManager.h"
-#include "kite/editor/DataReaderHelper.h"
-
-namespace {
-
-// Building an armature takes a GL program: a context stays current for the whole run.
-bool openDisplay()
-{
-    static host::Display* display = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        return host::Display::open(host::DisplayConfig()).release();
-    }();
-    static bool current = display && display->makeCurrent();
-    return current;
-}
-
-void play(kite::editor::Armature* armature)
-{
-    kite::editor::ArmatureAnimation* animation = armature->getAnimation();
-    const kite::editor::AnimationData* data = animation->getAnimationData();
-    const size_t movements = data ? data->movementNames.size() : 0;
-    for (size_t i = 0; i < movements && i < 4; ++i) {
-        animation->playWithIndex(static_cast<int>(i));
-        for (int frame = 0; frame < 60; ++frame)
-            armature->update(1.0f / 60.0f);
-        animation->gotoAndPlay(3);
-        armature->update(1.0f / 60.0f);
-        armature->getBoundingBox();
-    }
-    if (movements > 1) {
-        animation->setSpeedScale(3.5f);
-        animation->playWithIndexes({ 1, 0 }, 4, true);
-        for (int frame = 0; frame < 30; ++frame)
-            armature->update(1.0f / 60.0f);
-    }
-}
-
-}  // namespace
+#include "FuzzArmature.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!openDisplay())
-        return 0;
-    kite::editor::DataParseContext context;
-    context.filename = "fuzz.ExportJson";
-    kite::editor::DataReaderHelper::addDataFromJsonCache(
-        std::string(reinterpret_cast<const char*>(data), size), &context);
-
-    kite::editor::ArmatureDataManager* registry = kite::editor::ArmatureDataManager::getInstance();
-    const std::vector<std::string> armatures = registry->getRelativeData(context.filename)->armatures;
-    for (const std::string& name : armatures) {
-        if (kite::editor::Armature* armature = kite::editor::Armature::create(name))
-            play(armature);
-    }
-    kite::AutoreleasePoolStack::getInstance()->getCurrentPool()->clear();
-    registry->removeArmatureFileInfo(context.filename);
+    fuzz::readAndPlayArmatures("fuzz.ExportJson", [&](kite::editor::DataParseContext* context) {
+        kite::editor::DataReaderHelper::addDataFromJsonCache(
+            std::string(reinterpret_cast<const char*>(data), size), context);
+    });
     return 0;
 }
