@@ -206,7 +206,8 @@ bool BinaryFileLoader::checkNode(const BinaryNode& node) const
         return false;
     if (object >= 0 && attribute >= 0) {
         const uint64_t array = u32At(objectAt(object) + 8);
-        const uint64_t at = static_cast<uint64_t>(_attributeArea) + array + static_cast<uint64_t>(attribute) * kAttributeSize;
+        const uint64_t at
+            = static_cast<uint64_t>(_attributeArea) + array + static_cast<uint64_t>(attribute) * kAttributeSize;
         return inPayload(at, kAttributeSize) && isText(u32At(_payload + at + 4));
     }
     if (object >= 0)

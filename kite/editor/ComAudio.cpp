@@ -91,9 +91,7 @@ bool ComAudio::init()
     return true;
 }
 
-void ComAudio::onEnter()
-{
-}
+void ComAudio::onEnter() { }
 
 void ComAudio::onExit()
 {

@@ -21,8 +21,7 @@ namespace {
 class Members {
 public:
     Members(const BinaryFileLoader* loader, const BinaryNode* node)
-        : _first(node->getChildArray(loader))
-        , _count(node->getChildNum())
+        : _first(node->getChildArray(loader)), _count(node->getChildNum())
     {
     }
 
@@ -187,7 +186,8 @@ void DataReaderHelper::decodeNode(
         readColor(loader, *first, node);
 }
 
-BoneData* DataReaderHelper::decodeBone(const BinaryFileLoader* loader, const BinaryNode* node, DataParseContext* context)
+BoneData* DataReaderHelper::decodeBone(
+    const BinaryFileLoader* loader, const BinaryNode* node, DataParseContext* context)
 {
     auto* bone = new (std::nothrow) BoneData();
     if (!bone)
@@ -319,7 +319,6 @@ MovementBoneData* DataReaderHelper::decodeMovementBone(
     if (!track)
         return nullptr;
     track->init();
-    const bool framesByLength = context->dataVersion < VERSION_COMBINED;
     for (const BinaryNode& member : Members(loader, node)) {
         if (named(loader, member, "name")) {
             track->name = member.getValue(loader);
@@ -328,19 +327,15 @@ MovementBoneData* DataReaderHelper::decodeMovementBone(
         } else if (named(loader, member, "frame_data")) {
             forEachElement(
                 loader, member, [&](const BinaryNode* frame) { return decodeFrame(loader, frame, context); },
-                [&](FrameData* frame) {
-                    if (framesByLength)
-                        reader::appendFrameByLength(track, frame);
-                    else
-                        track->addFrameData(frame);
-                });
+                [&](FrameData* frame) { reader::addVersionedFrame(track, frame, context); });
         }
     }
-    reader::finishTrack(track, framesByLength, context->dataVersion < VERSION_CHANGE_ROTATION_RANGE);
+    reader::finishVersionedTrack(track, context);
     return track;
 }
 
-FrameData* DataReaderHelper::decodeFrame(const BinaryFileLoader* loader, const BinaryNode* node, DataParseContext* context)
+FrameData* DataReaderHelper::decodeFrame(
+    const BinaryFileLoader* loader, const BinaryNode* node, DataParseContext* context)
 {
     auto* frame = new (std::nothrow) FrameData();
     if (!frame)

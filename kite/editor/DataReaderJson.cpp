@@ -213,17 +213,10 @@ MovementBoneData* DataReaderHelper::decodeMovementBone(const rapidjson::Value& v
     track->delay = json().getFloatValue(value, "dl", 0.0f);
     track->name = textOf(value, "name", track->name);
 
-    // Files before 0.3 give each key frame a length: its index is the sum of the lengths before it.
-    const bool framesByLength = context->dataVersion < VERSION_COMBINED;
     forEachElement(
         value, "frame_data", [&](const rapidjson::Value& frame) { return decodeFrame(frame, context); },
-        [&](FrameData* frame) {
-            if (framesByLength)
-                reader::appendFrameByLength(track, frame);
-            else
-                track->addFrameData(frame);
-        });
-    reader::finishTrack(track, framesByLength, context->dataVersion < VERSION_CHANGE_ROTATION_RANGE);
+        [&](FrameData* frame) { reader::addVersionedFrame(track, frame, context); });
+    reader::finishVersionedTrack(track, context);
     return track;
 }
 

@@ -72,6 +72,19 @@ void finishTrack(MovementBoneData* track, bool closeTrack, bool unwrap)
         unwrapSkews(track->frameList);
 }
 
+void addVersionedFrame(MovementBoneData* track, FrameData* frame, const DataParseContext* context)
+{
+    if (context->dataVersion < VERSION_COMBINED)
+        appendFrameByLength(track, frame);
+    else
+        track->addFrameData(frame);
+}
+
+void finishVersionedTrack(MovementBoneData* track, const DataParseContext* context)
+{
+    finishTrack(track, context->dataVersion < VERSION_COMBINED, context->dataVersion < VERSION_CHANGE_ROTATION_RANGE);
+}
+
 void addSpriteSheet(const std::string& listedName, const DataParseContext* context)
 {
     std::string stem = listedName;

@@ -25,6 +25,11 @@ void finishTrack(MovementBoneData* track, bool closeTrack, bool unwrap);
 // Files before 0.3 give each key frame a length: appends the frame at the sum of the lengths before it.
 void appendFrameByLength(MovementBoneData* track, FrameData* frame);
 
+// The JSON and packed forms follow the data version: frames by length and a closing frame before 0.3,
+// skews unwrapped before 1.0.
+void addVersionedFrame(MovementBoneData* track, FrameData* frame, const DataParseContext* context);
+void finishVersionedTrack(MovementBoneData* track, const DataParseContext* context);
+
 // Loads the sprite sheet a file names in its sheet list: "parts.png" loads parts.plist and parts.png
 // beside the armature file. Callers ask first whether the registry loads sheets at all.
 void addSpriteSheet(const std::string& listedName, const DataParseContext* context);

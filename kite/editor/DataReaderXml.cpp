@@ -122,8 +122,7 @@ const XMLElement* trackNamed(const XMLElement* movement, const std::string& name
 
 // Calls decode for each child element of the given name; each record it makes is handed to add, which
 // keeps its own reference, and then let go of.
-template <class Decode, class Add>
-void forEachChild(const XMLElement* parent, const char* name, Decode decode, Add add)
+template <class Decode, class Add> void forEachChild(const XMLElement* parent, const char* name, Decode decode, Add add)
 {
     if (!parent)
         return;

@@ -74,7 +74,7 @@ void Tween::play(MovementBoneData* movementBoneData, int durationTo, int duratio
         _frameTweenEasing = EasingCurves::LINEAR;
     } else {
         // A track of a single key frame (a bone holding still) blends in like any other.
-        _durationTween = static_cast<int>(durationTween * movementBoneData->scale);
+        _durationTween = wholeNumber(static_cast<float>(durationTween) * movementBoneData->scale);
         if (loop == 0 || movementBoneData->delay == 0) {
             setBetween(otherTrack && durationTo != 0 ? _tweenData : first, first);
         } else {

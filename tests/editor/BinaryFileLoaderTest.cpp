@@ -121,7 +121,8 @@ TEST(BinaryFileLoaderTest, CorruptFilesFailCleanly)
             [&](auto& f) { PackedTreeWriter::put32(f, writer.nodeAt(0) + 12, 0xFFFFFFF0u); } },
         { "children past the end", false, [&](auto& f) { f[writer.nodeAt(0) + 4] = 255; } },
         { "missing terminator", false, [](auto& f) { f.back() = 'x'; } },
-        { "children loop back to the root", false, [&](auto& f) { PackedTreeWriter::put32(f, writer.nodeAt(0) + 12, 0); } },
+        { "children loop back to the root", false,
+            [&](auto& f) { PackedTreeWriter::put32(f, writer.nodeAt(0) + 12, 0); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -57,7 +57,8 @@ protected:
     }
     float musicPeak(double seconds)
     {
-        return LoopbackAudio::peak(loopback.render(loopback.musicDevice(), static_cast<size_t>(seconds * LoopbackAudio::kRate)));
+        return LoopbackAudio::peak(
+            loopback.render(loopback.musicDevice(), static_cast<size_t>(seconds * LoopbackAudio::kRate)));
     }
 
     LoopbackAudio loopback;
@@ -74,7 +75,8 @@ TEST_F(ComAudioTest, BackgroundMusicLoopsUntilTheComponentLeaves)
     auto* component = static_cast<ComAudio*>(ObjectFactory::getInstance()->createObject("ComAudio"));
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(component->getName(), "KTComAudio");
-    ASSERT_TRUE(fromJson(component, backgroundOptions(R"({ "path": ")" + kMusic + R"(", "resourceType": 0 })", R"(, "loop": 1)")));
+    ASSERT_TRUE(fromJson(
+        component, backgroundOptions(R"({ "path": ")" + kMusic + R"(", "resourceType": 0 })", R"(, "loop": 1)")));
     EXPECT_EQ(component->getName(), "KTBackgroundAudio") << "named after its class without a name";
     EXPECT_EQ(component->getFile(), kMusic);
     EXPECT_TRUE(component->isLoop());
@@ -160,8 +162,9 @@ TEST_F(ComAudioTest, PackedRecordsAreReadByPosition)
     EXPECT_FALSE(fromPacked(ComAudio::create(),
         Packed::object({ { "__type", Packed::text("") }, { "classname", Packed::text("KTComAudio") } })));
     EXPECT_FALSE(fromPacked(ComAudio::create(),
-        Packed::object({ { "a", Packed::text("") }, { "classname", Packed::text("KTComAudio") }, { "c", Packed::text("") },
-            { "d", Packed::text("") }, { "fileData", Packed::object({ { "path", Packed::text(effect) } }) } })))
+        Packed::object(
+            { { "a", Packed::text("") }, { "classname", Packed::text("KTComAudio") }, { "c", Packed::text("") },
+                { "d", Packed::text("") }, { "fileData", Packed::object({ { "path", Packed::text(effect) } }) } })))
         << "a sound record without its resource type";
     EXPECT_FALSE(audio::SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying());
 }

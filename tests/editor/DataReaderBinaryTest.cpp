@@ -37,7 +37,8 @@ Packed heroAnimation(Members movementExtra, std::vector<Packed> frames)
     movement.emplace_back("mov_bone_data",
         Packed::array({ Packed::object({ { "name", Packed::text("body") }, { "dl", Packed::number("0.25") },
             { "frame_data", Packed::array(std::move(frames)) } }) }));
-    return Packed::object({ { "name", Packed::text("hero") }, { "mov_data", Packed::array({ Packed::object(movement) }) } });
+    return Packed::object(
+        { { "name", Packed::text("hero") }, { "mov_data", Packed::array({ Packed::object(movement) }) } });
 }
 
 MovementData* walk()
@@ -65,22 +66,27 @@ TEST(DataReaderBinaryTest, StoredAndCompressedFilesRegisterTheirRecords)
             Packed::array({ heroArmature("1.1",
                 { { "name", Packed::text("body") }, { "parent", Packed::text("") }, { "x", Packed::number("10") },
                     { "z", Packed::number("3") }, { "cX", Packed::number("2") },
-                    { "color", Packed::object({ { "a", Packed::number("20") }, { "r", Packed::number("30") },
-                                   { "g", Packed::number("40") }, { "b", Packed::number("50") } }) },
+                    { "color",
+                        Packed::object({ { "a", Packed::number("20") }, { "r", Packed::number("30") },
+                            { "g", Packed::number("40") }, { "b", Packed::number("50") } }) },
                     { "display_data",
-                        Packed::array({ sprite("torso.png", { { "x", Packed::number("4") }, { "kX", Packed::number("0.5") } }),
-                            Packed::object({ { "name", Packed::text("sword") }, { "displayType", Packed::number("1") } }),
-                            Packed::object({ { "plist", Packed::text("fire.plist") }, { "displayType", Packed::number("2") } }),
-                            Packed::object({ { "name", Packed::text("odd") }, { "kind", Packed::number("0") } }),
-                            Packed::object({ { "name", Packed::text("bare") } }) }) } }) }) },
+                        Packed::array(
+                            { sprite("torso.png", { { "x", Packed::number("4") }, { "kX", Packed::number("0.5") } }),
+                                Packed::object(
+                                    { { "name", Packed::text("sword") }, { "displayType", Packed::number("1") } }),
+                                Packed::object({ { "plist", Packed::text("fire.plist") },
+                                    { "displayType", Packed::number("2") } }),
+                                Packed::object({ { "name", Packed::text("odd") }, { "kind", Packed::number("0") } }),
+                                Packed::object({ { "name", Packed::text("bare") } }) }) } }) }) },
         { "animation_data",
             Packed::array({ heroAnimation(
                 { { "lp", Packed::boolean("1") }, { "dr", Packed::number("12") }, { "to", Packed::number("2") },
                     { "drTW", Packed::number("9") }, { "twE", Packed::number("4") }, { "sc", Packed::number("1.5") } },
-                { Packed::object({ { "fi", Packed::number("0") }, { "x", Packed::number("1") }, { "dI", Packed::number("-1") },
-                      { "evt", Packed::text("step") }, { "tweenFrame", Packed::boolean("0") },
-                      { "bd_src", Packed::number("770") }, { "twE", Packed::number("3") },
-                      { "twEP", Packed::array({ Packed::number("0.1"), Packed::number("0.9") }) } }),
+                { Packed::object(
+                      { { "fi", Packed::number("0") }, { "x", Packed::number("1") }, { "dI", Packed::number("-1") },
+                          { "evt", Packed::text("step") }, { "tweenFrame", Packed::boolean("0") },
+                          { "bd_src", Packed::number("770") }, { "twE", Packed::number("3") },
+                          { "twEP", Packed::array({ Packed::number("0.1"), Packed::number("0.9") }) } }),
                     Packed::object({ { "fi", Packed::number("6") }, { "evt", Packed::text("null") } }) }) }) },
         { "texture_data",
             Packed::array({ Packed::object({ { "name", Packed::text("torso") }, { "width", Packed::number("16") },
@@ -146,23 +152,25 @@ TEST(DataReaderBinaryTest, StoredAndCompressedFilesRegisterTheirRecords)
         EXPECT_FLOAT_EQ(texture->pivotX, 0.5f) << "an absent pivot keeps the record's centre";
         EXPECT_FLOAT_EQ(texture->pivotY, 0.25f);
         ASSERT_EQ(texture->contourDataList.size(), 1);
-        EXPECT_EQ(texture->contourDataList.at(0)->vertexList, (std::vector<Vec2> { Vec2(5, 0), Vec2(3, 4), Vec2(1, 2) }));
+        EXPECT_EQ(
+            texture->contourDataList.at(0)->vertexList, (std::vector<Vec2> { Vec2(5, 0), Vec2(3, 4), Vec2(1, 2) }));
     }
 }
 
 TEST(DataReaderBinaryTest, BooleansAreTrueOnlyForOneAndContentScaleActsOnLaterSections)
 {
     const auto file = [](const char* loop, const char* tween) {
-        return PackedTreeWriter(Packed::object({
-                                    { "armature_data",
-                                        Packed::array({ heroArmature("1.0",
-                                            { { "name", Packed::text("body") }, { "x", Packed::number("10") } }) }) },
-                                    { "content_scale", Packed::number("2") },
-                                    { "animation_data",
-                                        Packed::array({ heroAnimation({ { "lp", Packed::boolean(loop) } },
-                                            { Packed::object({ { "x", Packed::number("3") },
-                                                { "tweenFrame", Packed::boolean(tween) } }) }) }) },
-                                }))
+        return PackedTreeWriter(
+            Packed::object({
+                { "armature_data",
+                    Packed::array(
+                        { heroArmature("1.0", { { "name", Packed::text("body") }, { "x", Packed::number("10") } }) }) },
+                { "content_scale", Packed::number("2") },
+                { "animation_data",
+                    Packed::array({ heroAnimation({ { "lp", Packed::boolean(loop) } },
+                        { Packed::object(
+                            { { "x", Packed::number("3") }, { "tweenFrame", Packed::boolean(tween) } }) }) }) },
+            }))
             .fileText();
     };
     ArmatureFiles files;
@@ -189,8 +197,9 @@ TEST(DataReaderBinaryTest, OlderVersionsCountFramesByLengthAndReadColourFirst)
                 { "armature_data",
                     Packed::array({ heroArmature("0.2", { { "colour", color }, { "name", Packed::text("body") } }) }) },
                 { "animation_data",
-                    Packed::array({ heroAnimation({}, { Packed::object({ { "dr", Packed::number("3") }, { "kX", Packed::number("3") } }),
-                                                           Packed::object({ { "dr", Packed::number("5") }, { "kX", Packed::number("-3") } }) }) }) },
+                    Packed::array({ heroAnimation({},
+                        { Packed::object({ { "dr", Packed::number("3") }, { "kX", Packed::number("3") } }),
+                            Packed::object({ { "dr", Packed::number("5") }, { "kX", Packed::number("-3") } }) }) }) },
             }))
             .fileText());
 
@@ -209,16 +218,25 @@ TEST(DataReaderBinaryTest, ShortRecordsAndBrokenFilesRegisterOnlyWhatIsThere)
     ArmatureFiles files;
     // An armature of two members has a version but no name or bones; a display of one member is left out.
     files.add("short.csb",
-        PackedTreeWriter(Packed::object({
-                             { "armature_data",
-                                 Packed::array({ Packed::object({ { "strVersion", Packed::text("") }, { "version", Packed::number("1.5") } }),
-                                     Packed::object({}),
-                                     Packed::object({ { "a", Packed::text("") }, { "b", Packed::number("1") }, { "name", Packed::text("stub") },
-                                         { "bone_data", Packed::array({ Packed::object({ { "name", Packed::text("b") },
-                                                            { "display_data", Packed::array({ Packed::object({ { "name", Packed::text("x") } }),
-                                                                                  Packed::object({ { "name", Packed::text("y") }, { "displayType", Packed::number("0") } }) }) } }) }) } }) }) },
-                             { "texture_data", Packed::array({ Packed::object({ { "contour_data", Packed::array({ Packed::object({ { "vertex", Packed::array({ Packed::array({}) }) } }) }) } }) }) },
-                         }))
+        PackedTreeWriter(
+            Packed::object({
+                { "armature_data",
+                    Packed::array(
+                        { Packed::object({ { "strVersion", Packed::text("") }, { "version", Packed::number("1.5") } }),
+                            Packed::object({}),
+                            Packed::object({ { "a", Packed::text("") }, { "b", Packed::number("1") },
+                                { "name", Packed::text("stub") },
+                                { "bone_data",
+                                    Packed::array({ Packed::object({ { "name", Packed::text("b") },
+                                        { "display_data",
+                                            Packed::array({ Packed::object({ { "name", Packed::text("x") } }),
+                                                Packed::object({ { "name", Packed::text("y") },
+                                                    { "displayType", Packed::number("0") } }) }) } }) }) } }) }) },
+                { "texture_data",
+                    Packed::array({ Packed::object({ { "contour_data",
+                        Packed::array(
+                            { Packed::object({ { "vertex", Packed::array({ Packed::array({}) }) } }) }) } }) }) },
+            }))
             .fileText());
     ArmatureData* stub = registry()->getArmatureData("stub");
     ASSERT_NE(stub, nullptr);
@@ -227,8 +245,9 @@ TEST(DataReaderBinaryTest, ShortRecordsAndBrokenFilesRegisterOnlyWhatIsThere)
     ASSERT_NE(registry()->getArmatureData(""), nullptr);
     EXPECT_EQ(registry()->getTextureData("")->contourDataList.at(0)->vertexList, (std::vector<Vec2> { Vec2(0, 0) }));
 
-    const std::vector<unsigned char> good = PackedTreeWriter(Packed::object({ { "armature_data",
-                                                                  Packed::array({ heroArmature("1.0", { { "name", Packed::text("body") } }) }) } }))
+    const std::vector<unsigned char> good = PackedTreeWriter(
+        Packed::object(
+            { { "armature_data", Packed::array({ heroArmature("1.0", { { "name", Packed::text("body") } }) }) } }))
                                                 .file();
     std::string truncated(good.begin(), good.end() - 4);
     files.add("cut.csb", truncated);

@@ -1,6 +1,7 @@
 #include "kite/editor/ArmatureDataManager.h"
 #include "kite/editor/DataReaderHelper.h"
 #include "tests/editor/ArmatureFiles.h"
+#include "tests/editor/ArmatureTestFixture.h"
 
 #include <GLES2/gl2.h>
 #include <cmath>
@@ -233,6 +234,20 @@ TEST(DataReaderXmlTest, BrokenOrEmptyDocumentsRegisterNothing)
 
     files.add("hero.xml", text);
     EXPECT_NE(registry()->getAnimationData("hero"), nullptr);
+}
+
+class XmlArmaturePlayTest : public kite::test::ArmatureTest {};
+
+TEST_F(XmlArmaturePlayTest, AnXmlArmatureBuildsAndPlaysEvenWithAHugeTrackScale)
+{
+    files->add("hero.xml", heroXml(R"(<b name="body" sc="1e10"><f dr="10" x="0"/><f dr="10" x="40"/></b>)"));
+    editor::Armature* armature = editor::Armature::create("hero");
+    ASSERT_NE(armature, nullptr);
+    scene->addChild(armature);
+    armature->getAnimation()->play("walk");
+    step(armature, 5);
+    EXPECT_TRUE(armature->getAnimation()->isPlaying());
+    EXPECT_TRUE(std::isfinite(worldPosition(armature, "body").x));
 }
 
 }  // namespace

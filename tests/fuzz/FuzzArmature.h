@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "FuzzGL.h"
 #include "kite/core/AutoreleasePool.h"
 #include "kite/editor/Armature.h"
 #include "kite/editor/ArmatureAnimation.h"
 #include "kite/editor/ArmatureDataManager.h"
 #include "kite/editor/DataReaderHelper.h"
-#include "FuzzGL.h"
 
 namespace fuzz {
 
@@ -41,8 +41,7 @@ inline void playArmature(kite::editor::Armature* armature)
 
 // Reads one input with read (given a parse context named after fileName), builds and plays every
 // armature it registered, then forgets the file again.
-template <class Read>
-void readAndPlayArmatures(const std::string& fileName, Read read)
+template <class Read> void readAndPlayArmatures(const std::string& fileName, Read read)
 {
     // Building an armature takes a GL program.
     if (!glReady())

@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::readAndPlayArmatures("fuzz.xml", [&](kite::editor::DataParseContext* context) {
-        kite::editor::DataReaderHelper::addDataFromCache(std::string(reinterpret_cast<const char*>(data), size), context);
+        kite::editor::DataReaderHelper::addDataFromCache(
+            std::string(reinterpret_cast<const char*>(data), size), context);
     });
     return 0;
 }
