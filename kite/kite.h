@@ -145,6 +145,7 @@
 #include "kite/ui/LayoutProtocol.h"
 #include "kite/ui/LoadingBar.h"
 #include "kite/ui/Scale9Sprite.h"
+#include "kite/ui/ScrollView.h"
 #include "kite/ui/Slider.h"
 #include "kite/ui/Text.h"
 #include "kite/ui/TextAtlas.h"
