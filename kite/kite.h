@@ -152,6 +152,8 @@
 #include "kite/ui/Text.h"
 #include "kite/ui/TextAtlas.h"
 #include "kite/ui/TextBMFont.h"
+#include "kite/ui/TextField.h"
+#include "kite/ui/UIKTTextField.h"
 #include "kite/ui/Widget.h"
 #include "kite/ui/WidgetEvent.h"
 #include "kite/ui/WidgetImage.h"

@@ -19,6 +19,11 @@ LabelFontType applyLabelFontName(
     Label* label, const std::string& name, int32_t size, LabelFontType current, bool setSystemSize);
 // Gives the label's current kind of font the size.
 void applyLabelFontSize(Label* label, float size, LabelFontType current);
+// A length in points as the whole, non-negative number a label's dimensions take.
+inline uint32_t wholePoints(float value)
+{
+    return value > 0.0f ? static_cast<uint32_t>(value) : 0u;
+}
 
 }  // namespace ui
 }  // namespace kite

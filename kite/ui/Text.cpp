@@ -9,12 +9,6 @@ namespace {
 
 const ClassNameRegistration<Text> registration("Text");
 
-// Dimensions of a label box: whole, non-negative points.
-uint32_t wholePoints(float value)
-{
-    return value > 0.0f ? static_cast<uint32_t>(value) : 0u;
-}
-
 }  // namespace
 
 Text* Text::create()

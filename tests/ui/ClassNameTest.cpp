@@ -13,10 +13,11 @@ namespace {
 TEST(ClassNameTest, EveryWidgetNameCreatesItsObject)
 {
     // Class name and description; the text widget describes itself as a label.
-    const std::pair<const char*, const char*> names[] = { { "Layout", "Layout" }, { "ImageView", "ImageView" },
-        { "LoadingBar", "LoadingBar" }, { "Button", "Button" }, { "Text", "Label" }, { "TextAtlas", "TextAtlas" },
-        { "TextBMFont", "TextBMFont" }, { "CheckBox", "CheckBox" }, { "Slider", "Slider" },
-        { "ScrollView", "ScrollView" }, { "ListView", "ListView" }, { "PageView", "PageView" } };
+    const std::pair<const char*, const char*> names[]
+        = { { "Layout", "Layout" }, { "ImageView", "ImageView" }, { "LoadingBar", "LoadingBar" },
+              { "Button", "Button" }, { "Text", "Label" }, { "TextAtlas", "TextAtlas" }, { "TextBMFont", "TextBMFont" },
+              { "CheckBox", "CheckBox" }, { "Slider", "Slider" }, { "ScrollView", "ScrollView" },
+              { "ListView", "ListView" }, { "PageView", "PageView" }, { "TextField", "TextField" } };
     for (const auto& [name, description] : names) {
         Ref* object = ObjectFactory::getInstance()->createObject(name);
         auto* widget = dynamic_cast<ui::Widget*>(object);
