@@ -18,14 +18,20 @@ using Event = TextField::EventType;
 
 class TextFieldTest : public UITest {
 protected:
-    // A field centred at (400, 240) that has the keyboard, its attach event already delivered.
-    TextField* addField()
+    // A field centred at (400, 240), reporting its events.
+    TextField* placeField()
     {
         TextField* field = TextField::create();
         field->setPosition(Vec2(400, 240));
         field->setTextFieldEventCallback([this](Ref*, Event event) { events.push_back(event); });
         scene->addChild(field);
         frame();
+        return field;
+    }
+    // The same field holding the keyboard, its attach event already delivered.
+    TextField* addField()
+    {
+        TextField* field = placeField();
         tap(400, 240);
         frame();
         events.clear();
@@ -55,12 +61,7 @@ TEST_F(TextFieldTest, ANewFieldShowsItsPlaceholderInThePlaceholderColour)
 
 TEST_F(TextFieldTest, TouchesAttachAndDetachTheKeyboardReportedAFrameLater)
 {
-    TextField* field = TextField::create();
-    field->setPosition(Vec2(400, 240));
-    field->setTextFieldEventCallback([this](Ref*, Event event) { events.push_back(event); });
-    scene->addChild(field);
-    frame();
-
+    TextField* field = placeField();
     tap(400, 240);
     EXPECT_EQ(IMEDispatcher::sharedDispatcher()->getDelegateWithIME(), field->getTextFieldRenderer());
     EXPECT_TRUE(events.empty()) << "not before the next frame";
