@@ -1,5 +1,7 @@
 #include "game/GameRandom.h"
 
+#include <sys/time.h>
+
 #include <cstdlib>
 #include <utility>
 
@@ -14,6 +16,13 @@ void GameRandom::seed(unsigned int value)
 {
     if (s_sequence.empty())
         std::srand(value);
+}
+
+void GameRandom::seedFromClock()
+{
+    timeval now {};
+    gettimeofday(&now, nullptr);
+    seed(static_cast<unsigned int>(now.tv_sec * 1000 + now.tv_usec / 1000));
 }
 
 int GameRandom::next()

@@ -9,6 +9,8 @@ class GameRandom {
 public:
     // Seeds the system's generator; changes nothing while a fixed sequence is installed.
     static void seed(unsigned int value);
+    // Seeds it with the time of day in milliseconds.
+    static void seedFromClock();
     // The next number, 0 to RAND_MAX.
     static int next();
 

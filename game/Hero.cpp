@@ -12,19 +12,10 @@
 
 namespace {
 
-constexpr unsigned states()
-{
-    return 0;
-}
-template <typename... More> constexpr unsigned states(HEROSTATE first, More... more)
-{
-    return (1u << first) | states(more...);
-}
-
 // Attacks and stuns: a fighter in one of them does not start walking until something sets it idle.
-constexpr unsigned kActionAndStun = states(HS_AIR_KICK, HS_SWEEP, HS_KNOCKED_DOWN, HS_HIT, HS_LIGHT_ATTACK, HS_KICK,
+constexpr unsigned kActionAndStun = stateSet(HS_AIR_KICK, HS_SWEEP, HS_KNOCKED_DOWN, HS_HIT, HS_LIGHT_ATTACK, HS_KICK,
     HS_HEAVY_ATTACK, HS_FROZEN, HS_BLOWN_AWAY, HS_BOUND);
-constexpr unsigned kTimed = states(HS_FROZEN, HS_BLOWN_AWAY, HS_BOUND);
+constexpr unsigned kTimed = stateSet(HS_FROZEN, HS_BLOWN_AWAY, HS_BOUND);
 
 // When a requested state is refused: while the current movement still plays and the current state is
 // one of the first set, or whenever the current state is one of the second.
@@ -33,23 +24,23 @@ struct Refusal {
     unsigned always;
 };
 constexpr Refusal kRefusals[] = {
-    /* HS_IDLE */ { states(HS_IDLE), 0 },
-    /* HS_WALK */ { states(HS_WALK), kActionAndStun | states(HS_SOMERSAULT) },
+    /* HS_IDLE */ { stateSet(HS_IDLE), 0 },
+    /* HS_WALK */ { stateSet(HS_WALK), kActionAndStun | stateSet(HS_SOMERSAULT) },
     /* HS_SOMERSAULT */ { kActionAndStun, 0 },
     /* HS_AIR_KICK */
-    { states(HS_SPECIAL), kTimed | states(HS_AIR_KICK, HS_SWEEP, HS_LIGHT_ATTACK, HS_KICK, HS_HEAVY_ATTACK) },
-    /* HS_CROUCH */ { 0, kTimed | states(HS_CROUCH, HS_SWEEP, HS_KNOCKED_DOWN, HS_KICK, HS_SPECIAL) },
+    { stateSet(HS_SPECIAL), kTimed | stateSet(HS_AIR_KICK, HS_SWEEP, HS_LIGHT_ATTACK, HS_KICK, HS_HEAVY_ATTACK) },
+    /* HS_CROUCH */ { 0, kTimed | stateSet(HS_CROUCH, HS_SWEEP, HS_KNOCKED_DOWN, HS_KICK, HS_SPECIAL) },
     /* HS_SWEEP */ { kActionAndStun, 0 },
-    /* HS_KNOCKED_DOWN */ { 0, kTimed | states(HS_KNOCKED_DOWN) },
-    /* HS_HIT */ { 0, kTimed | states(HS_KNOCKED_DOWN, HS_HIT) },
+    /* HS_KNOCKED_DOWN */ { 0, kTimed | stateSet(HS_KNOCKED_DOWN) },
+    /* HS_HIT */ { 0, kTimed | stateSet(HS_KNOCKED_DOWN, HS_HIT) },
     /* HS_LIGHT_ATTACK */ { kActionAndStun, 0 },
     /* HS_KICK */ { kActionAndStun, 0 },
     /* HS_HEAVY_ATTACK */ { kActionAndStun, 0 },
-    /* HS_SPECIAL */ { states(HS_SPECIAL), kTimed | states(HS_KNOCKED_DOWN) },
-    /* HS_GUARD */ { 0, kTimed | states(HS_KNOCKED_DOWN, HS_GUARD) },
-    /* HS_FROZEN */ { 0, states(HS_FROZEN) },
-    /* HS_BLOWN_AWAY */ { 0, states(HS_BLOWN_AWAY) },
-    /* HS_BOUND */ { 0, states(HS_BOUND) },
+    /* HS_SPECIAL */ { stateSet(HS_SPECIAL), kTimed | stateSet(HS_KNOCKED_DOWN) },
+    /* HS_GUARD */ { 0, kTimed | stateSet(HS_KNOCKED_DOWN, HS_GUARD) },
+    /* HS_FROZEN */ { 0, stateSet(HS_FROZEN) },
+    /* HS_BLOWN_AWAY */ { 0, stateSet(HS_BLOWN_AWAY) },
+    /* HS_BOUND */ { 0, stateSet(HS_BOUND) },
 };
 
 // The sound a state plays on entry: the hero's own file, or one file all heroes share.
@@ -104,8 +95,7 @@ constexpr Stats kStats[HerosAnim::kRosterSize] = {
 bool isRefused(HEROSTATE requested, HEROSTATE current, bool playing)
 {
     const Refusal& refusal = kRefusals[requested];
-    const unsigned currentBit = states(current);
-    return (refusal.always & currentBit) || (playing && (refusal.whilePlaying & currentBit));
+    return isIn(current, refusal.always) || (playing && isIn(current, refusal.whilePlaying));
 }
 
 }  // namespace
@@ -257,4 +247,12 @@ void Hero::applySpecialHit(int attackerHeroId)
     default:
         break;
     }
+}
+
+void Hero::spendEnergyStock()
+{
+    if (energyStock2)
+        energyStock2 = false;
+    else
+        energyStock1 = false;
 }

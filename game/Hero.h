@@ -25,6 +25,20 @@ enum HEROSTATE {
     HS_BOUND = 15,
 };
 
+// A set of states as bits, for the rules that test a state against several at once.
+constexpr unsigned stateSet()
+{
+    return 0;
+}
+template <typename... More> constexpr unsigned stateSet(HEROSTATE first, More... more)
+{
+    return (1u << first) | stateSet(more...);
+}
+constexpr bool isIn(HEROSTATE s, unsigned set)
+{
+    return (set >> s) & 1u;
+}
+
 // One fighter on the fight layer or the practice stage: the hero's stats, its state and the armature
 // that plays the state's movement. Hit resolution asks it for its boxes and the damage of its attack;
 // the controls, the computer opponent and the fight change its state through setState, which refuses
@@ -64,6 +78,8 @@ public:
     float getDamage(HEROSTATE s) const;
     // What a special move of the attacking hero does to this fighter.
     void applySpecialHit(int attackerHeroId);
+    // Uses one energy stock for a special move: the second while it is held, else the first.
+    void spendEnergyStock();
 
     bool facingRight = true;
     HerosAnim* anim = nullptr;  // a child
