@@ -256,3 +256,13 @@ void Hero::spendEnergyStock()
     else
         energyStock1 = false;
 }
+
+void turnToFace(Hero* hero, bool right)
+{
+    if (hero->facingRight == right)
+        return;
+    hero->setScaleX(right ? 1.0f : -1.0f);
+    hero->facingRight = right;
+    const float width = hero->getBoundingBox().size.width;
+    hero->setPositionX(hero->getPositionX() + (right ? -width : width));
+}

@@ -105,3 +105,8 @@ private:
     // A box as wide as the given tenths of the fighter's width and as high as height, mapped to the parent.
     kite::Rect boxInParent(float tenthsOfWidth, float height) const;
 };
+
+// Turns the fighter to face right or left, as the fight and the controls turn the player: the mirror
+// flips around the fighter's position, so the position shifts by the fighter's width to keep the
+// figure where it stood. Nothing happens when it already faces that way.
+void turnToFace(Hero* hero, bool right);

@@ -7,8 +7,8 @@
 #include "game/GameRandom.h"
 #include "game/HerosAnim.h"
 #include "game/Stage.h"
-#include "kite/scene/ActionInstant.h"
 #include "kite/editor/ArmatureAnimation.h"
+#include "kite/scene/ActionInstant.h"
 #include "kite/scene/ActionInterval.h"
 
 namespace {
