@@ -67,7 +67,7 @@ constexpr EntrySound kEntrySounds[] = {
     /* HS_BOUND */ { nullptr, false },
 };
 
-// The states that end by themselves, in the order update() counts them.
+// The states that end by themselves, and how many frames they last.
 struct TimedState {
     HEROSTATE state;
     int frames;
@@ -148,13 +148,19 @@ void Hero::initStats()
 
 void Hero::update(float)
 {
+    countDownTimedState(stateSet(HS_FROZEN, HS_BLOWN_AWAY, HS_KNOCKED_DOWN, HS_BOUND));
+}
+
+void Hero::countDownTimedState(unsigned timedStates)
+{
     for (const TimedState& timed : kTimedStates) {
-        if (state != timed.state)
+        if (state != timed.state || !isIn(state, timedStates))
             continue;
         if (++stateFrames < timed.frames)
             return;
         setState(HS_IDLE);
         stateFrames = 0;
+        return;
     }
 }
 

@@ -101,6 +101,11 @@ public:
     // The armature's content size, and the fighter's.
     kite::Size size;
 
+protected:
+    // Counts a frame of the current state when it is one of the given timed states, and returns to
+    // idle when its time is up.
+    void countDownTimedState(unsigned timedStates);
+
 private:
     // A box as wide as the given tenths of the fighter's width and as high as height, mapped to the parent.
     kite::Rect boxInParent(float tenthsOfWidth, float height) const;

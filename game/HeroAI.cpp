@@ -24,13 +24,6 @@ constexpr float kJumpHeight = 240.0f;
 constexpr float kJumpDistance = 80.0f;
 constexpr int kWalkCalls = 40;
 
-// The timed states end here at their frame count (or when their movement stops).
-struct TimedState {
-    HEROSTATE state;
-    int frames;
-};
-constexpr TimedState kTimedStates[] = { { HS_FROZEN, 150 }, { HS_BLOWN_AWAY, 90 }, { HS_BOUND, 180 } };
-
 // After these movements end, the state holds for a number of frames before the next one.
 struct Pause {
     HEROSTATE state;
@@ -109,13 +102,8 @@ void HeroAI::update(float)
         jumpAway();
         break;
     default:
-        for (const TimedState& timed : kTimedStates) {
-            if (state == timed.state && ++stateFrames >= timed.frames) {
-                setState(HS_IDLE);
-                stateFrames = 0;
-                break;
-            }
-        }
+        // Knock-downs end through the movement check instead.
+        countDownTimedState(stateSet(HS_FROZEN, HS_BLOWN_AWAY, HS_BOUND));
         break;
     }
     checkMovementEnded();

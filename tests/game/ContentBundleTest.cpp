@@ -13,62 +13,45 @@ namespace {
 
 const std::string bundle = std::string(KITE_TEST_FILES_DIR) + "../../resources/";
 
-bool exists(const std::string& path)
-{
-    return std::ifstream(bundle + path).good();
-}
+bool exists(const std::string& path) { return std::ifstream(bundle + path).good(); }
 
-std::string readText(const std::string& path)
-{
+std::string readText(const std::string& path) {
     std::ifstream in(bundle + path);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-const char* className(content::WidgetClass widgetClass)
-{
+const char* className(content::WidgetClass widgetClass) {
     switch (widgetClass) {
-    case content::WidgetClass::Layout:
-        return "Layout";
-    case content::WidgetClass::Button:
-        return "Button";
-    case content::WidgetClass::ImageView:
-        return "ImageView";
-    case content::WidgetClass::LoadingBar:
-        return "LoadingBar";
-    case content::WidgetClass::TextAtlas:
-        return "TextAtlas";
+        case content::WidgetClass::Layout: return "Layout";
+        case content::WidgetClass::Button: return "Button";
+        case content::WidgetClass::ImageView: return "ImageView";
+        case content::WidgetClass::LoadingBar: return "LoadingBar";
+        case content::WidgetClass::TextAtlas: return "TextAtlas";
     }
     return "";
 }
 
-const rapidjson::Value* findWidget(const rapidjson::Value& node, const std::string& name)
-{
-    if (node["options"]["name"].GetString() == name)
-        return &node;
+const rapidjson::Value* findWidget(const rapidjson::Value& node, const std::string& name) {
+    if (node["options"]["name"].GetString() == name) return &node;
     for (const auto& child : node["children"].GetArray()) {
-        if (const auto* found = findWidget(child, name))
-            return found;
+        if (const auto* found = findWidget(child, name)) return found;
     }
     return nullptr;
 }
 
 // Every image a widget names is a file of the layout's own folder.
-void expectImagesPresent(const rapidjson::Value& node, const std::string& folder)
-{
+void expectImagesPresent(const rapidjson::Value& node, const std::string& folder) {
     for (const auto& member : node["options"].GetObject()) {
         if (member.value.IsObject() && member.value.HasMember("path")) {
-            EXPECT_TRUE(exists(folder + member.value["path"].GetString()))
-                << folder << member.value["path"].GetString();
+            EXPECT_TRUE(exists(folder + member.value["path"].GetString())) << folder << member.value["path"].GetString();
         }
     }
-    for (const auto& child : node["children"].GetArray())
-        expectImagesPresent(child, folder);
+    for (const auto& child : node["children"].GetArray()) expectImagesPresent(child, folder);
 }
 
-TEST(ContentBundle, EveryLayoutHasTheWidgetsTheGameBindsWithTheirClassAndTouch)
-{
+TEST(ContentBundle, EveryLayoutHasTheWidgetsTheGameBindsWithTheirClassAndTouch) {
     for (const auto& layout : content::allLayouts) {
         SCOPED_TRACE(layout.path);
         rapidjson::Document document;
@@ -90,8 +73,7 @@ TEST(ContentBundle, EveryLayoutHasTheWidgetsTheGameBindsWithTheirClassAndTouch)
     }
 }
 
-TEST(ContentBundle, EveryFighterHasItsSheetAndTheSixteenMovementsInStateOrder)
-{
+TEST(ContentBundle, EveryFighterHasItsSheetAndTheSixteenMovementsInStateOrder) {
     for (const char* name : content::fighterNames) {
         SCOPED_TRACE(name);
         const std::string folder = std::string("Heros/") + name + "/" + name;
@@ -111,30 +93,26 @@ TEST(ContentBundle, EveryFighterHasItsSheetAndTheSixteenMovementsInStateOrder)
     }
 }
 
-TEST(ContentBundle, EverySoundImageAndPortraitIsPresent)
-{
-    for (const char* sound : content::sounds)
-        EXPECT_TRUE(exists(sound)) << sound;
+TEST(ContentBundle, EverySoundImageAndPortraitIsPresent) {
+    for (const char* sound : content::sounds) EXPECT_TRUE(exists(sound)) << sound;
     for (std::size_t id = 0; id < content::fighterNames.size(); ++id) {
         for (const char* sound : content::fighterSounds) {
             const std::string path = "Music/" + std::to_string(id) + "/" + sound + ".mp3";
             EXPECT_TRUE(exists(path)) << path;
         }
     }
-    for (const char* image : content::images)
-        EXPECT_TRUE(exists(image)) << image;
+    for (const char* image : content::images) EXPECT_TRUE(exists(image)) << image;
     for (int number = 1; number <= content::portraitCount; ++number) {
         const std::string path = "SelectScene/Hero/r" + std::to_string(number) + ".png";
         EXPECT_TRUE(exists(path)) << path;
     }
 }
 
-TEST(ContentBundle, ThePickerMapMarksThirteenHeroSpots)
-{
+TEST(ContentBundle, ThePickerMapMarksThirteenHeroSpots) {
     const std::string map = readText(content::pickerMap);
     EXPECT_NE(map.find(std::string("<objectgroup name=\"") + content::pickerSpots + "\""), std::string::npos);
     EXPECT_NE(map.find("name=\"info\" type=\"13\""), std::string::npos);
-    for (const char* spot : { "e1", "e13", "a1", "a2", "a3", "play", "back" }) {
+    for (const char* spot : {"e1", "e13", "a1", "a2", "a3", "play", "back"}) {
         EXPECT_NE(map.find(std::string("name=\"") + spot + "\""), std::string::npos) << spot;
     }
 }
