@@ -156,6 +156,36 @@ TEST_F(ScrollViewTest, AFlickIsCappedAt1000PointsASecondAndSlowsToAStop)
     EXPECT_NEAR(bottomOf(view), before + 50.0f, kTouchSlack);
 }
 
+TEST_F(ScrollViewTest, BothWaysTheBounceBringsACornerBack)
+{
+    ScrollView* view = addView(ScrollView::Direction::BOTH, Size(400, 300));
+    view->setBounceEnabled(true);
+    begin(200, 150);
+    move(250, 110);
+    // Right by 50 (short of the bounce limit, a third of the width); down until the top edge is a
+    // third of the height below the view's top.
+    EXPECT_NEAR(leftOf(view), 50.0f, kTouchSlack);
+    EXPECT_NEAR(view->getInnerContainer()->topBoundary(), 200.0f / 3.0f, 1e-3f);
+    EXPECT_EQ(events, (std::vector<Event> { Event::SCROLLING, Event::REACHED_TOP }));
+
+    events.clear();
+    end(250, 110);
+    EXPECT_EQ(events, (std::vector<Event> { Event::REACHED_TOP, Event::REACHED_LEFT }));
+    events.clear();
+    for (int i = 0; i < 14; ++i)
+        frame();
+    EXPECT_EQ(events, (std::vector<Event> { Event::BOUNCED_LEFT, Event::BOUNCED_TOP }));
+    EXPECT_NEAR(leftOf(view), 0.0f, 1e-2f);
+    EXPECT_NEAR(view->getInnerContainer()->topBoundary(), 100.0f, 1e-2f);
+}
+
+TEST_F(ScrollViewTest, AStillStepAtTheTopStillReportsTheTop)
+{
+    ScrollView* view = addView(ScrollView::Direction::VERTICAL, Size(200, 300));
+    EXPECT_FALSE(view->scrollContent(0, 0));
+    EXPECT_EQ(events, (std::vector<Event> { Event::SCROLLING, Event::REACHED_TOP }));
+}
+
 TEST_F(ScrollViewTest, AChildKeepsATouchMoved4PointsAndLosesOneMoved6)
 {
     ScrollView* view = addView(ScrollView::Direction::VERTICAL, Size(200, 300));
@@ -182,6 +212,34 @@ TEST_F(ScrollViewTest, AChildKeepsATouchMoved4PointsAndLosesOneMoved6)
     EXPECT_NEAR(bottomOf(view), -194.0f, kTouchSlack) << "the view took the drag";
     end(150, 126);
     EXPECT_EQ(touches, (std::vector<Touch> { Touch::BEGAN, Touch::MOVED, Touch::CANCELED }));
+}
+
+TEST_F(ScrollViewTest, TheViewShowsTheDraggedPartOfItsContentOnly)
+{
+    ScrollView* view = addView(ScrollView::Direction::VERTICAL, Size(200, 300));
+    view->setLayoutType(ui::Layout::Type::VERTICAL);
+    // Three 200 x 100 bands stacked from the top: red, green, blue.
+    for (const Color3B& colour : { Color3B::RED, Color3B::GREEN, Color3B::BLUE }) {
+        ui::Layout* band = ui::Layout::create();
+        band->setContentSize(Size(200, 100));
+        band->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
+        band->setBackGroundColor(colour);
+        view->addChild(band);
+    }
+    frame();
+    EXPECT_EQ(readPixel(200, 150), kRed);
+    EXPECT_EQ(readPixel(200, 250), kBlack) << "the rest of the content is clipped";
+    EXPECT_EQ(readPixel(200, 50), kBlack);
+
+    begin(200, 110);
+    move(200, 260);
+    end(200, 260);
+    frame();
+    // 150 points up: the lower half of the green band and the upper half of the blue one.
+    EXPECT_EQ(readPixel(200, 170), kGreen);
+    EXPECT_EQ(readPixel(200, 130), kBlue);
+    EXPECT_EQ(readPixel(200, 90), kBlack);
+    EXPECT_EQ(readPixel(200, 210), kBlack);
 }
 
 TEST_F(ScrollViewTest, ChildrenLiveInTheInnerContainer)
