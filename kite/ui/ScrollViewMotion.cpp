@@ -286,6 +286,8 @@ void ScrollView::onTouchEnded(Touch* touch, Event* event)
 
 void ScrollView::onTouchCancelled(Touch* touch, Event* event)
 {
+    // The inertia reads where the touch ended; the widget base keeps that only for an end.
+    _touchEndPosition = touch->getLocation();
     Layout::onTouchCancelled(touch, event);
     if (!_touchIntercepted)
         onScrollRelease();

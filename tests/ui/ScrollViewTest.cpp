@@ -146,6 +146,16 @@ TEST_F(ScrollViewTest, AFlickIsCappedAt1000PointsASecondAndSlowsToAStop)
     frame();
     EXPECT_FLOAT_EQ(bottomOf(view) - released, travelled) << "stopped";
 
+    // A cancelled drag flicks from where the finger was when it was cancelled.
+    const float beforeCancel = bottomOf(view);
+    begin(200, 190);
+    for (int i = 0; i < 6; ++i)
+        frame();
+    move(200, 160);
+    cancel(200, 160);
+    frame();
+    EXPECT_LT(bottomOf(view), beforeCancel - 30.0f) << "the content slides on downwards";
+
     // A release within 0.016 s of the press is no flick.
     const float before = bottomOf(view);
     begin(200, 110);
