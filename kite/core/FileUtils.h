@@ -64,6 +64,8 @@ public:
     virtual const std::vector<std::string>& getSearchResolutionsOrder() const;
     virtual void setSearchPaths(const std::vector<std::string>& searchPaths);
     virtual const std::vector<std::string>& getSearchPaths() const;
+    // Every name resolved so far with the full path found for it.
+    const std::unordered_map<std::string, std::string>& getFullPathCache() const { return _fullPathCache; }
 
     // The folder where the application may write; ends with "/".
     virtual std::string getWritablePath() const = 0;
