@@ -3,6 +3,7 @@
 #include "kite/core/EventCustom.h"
 #include "kite/scene/EventDispatcher.h"
 #include "kite/core/EventListenerCustom.h"
+#include "kite/core/Log.h"
 #include "kite/render/GLProgram.h"
 #include "kite/render/GLProgramState.h"
 #include "kite/render/TextureAtlas.h"
@@ -109,6 +110,13 @@ bool Label::takeAtlas(FontAtlas* atlas, LabelType type)
 
 bool Label::setTTFConfig(const TTFConfig& ttfConfig)
 {
+    // A distance-field label is scaled by its size over the atlas's: a size of 0 or less would scale it
+    // away and divide by zero when it lays out. Such a configuration leaves the label as it was.
+    if (ttfConfig.distanceFieldEnabled && ttfConfig.outlineSize < 1 && ttfConfig.fontSize <= 0) {
+        log("Label: a distance-field font needs a size above 0, not %d (font \"%s\")", ttfConfig.fontSize,
+            ttfConfig.fontFilePath.c_str());
+        return false;
+    }
     FontAtlas* atlas = FontAtlasCache::getFontAtlasTTF(ttfConfig);
     if (!takeAtlas(atlas, LabelType::TTF))
         return false;

@@ -58,6 +58,19 @@ TEST_F(LabelTest, AMissingFontResetsToTheSystemFont)
     EXPECT_FALSE(label->setCharMap(kFontFiles + "zero_charmap.plist")) << "a cell of width 0 makes no font";
 }
 
+TEST_F(LabelTest, ADistanceFieldOfNoSizeIsRefused)
+{
+    Label* label = Label::create();
+    ASSERT_TRUE(label->setTTFConfig(TTFConfig(fontPath, 20)));
+    for (int size : { 0, -5 }) {
+        EXPECT_FALSE(label->setTTFConfig(TTFConfig(fontPath, size, GlyphCollection::DYNAMIC, nullptr, true)))
+            << size;
+        EXPECT_EQ(label->getTTFConfig().fontSize, 20) << "the label keeps its font";
+        EXPECT_FALSE(label->getTTFConfig().distanceFieldEnabled);
+        EXPECT_EQ(label->getScaleX(), 1.0f) << "and is not scaled away";
+    }
+}
+
 TEST_F(LabelTest, OutlinesAndDistanceFieldsChooseTheirPrograms)
 {
     Label* outlined = Label::create();
