@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <AL/alc.h>
+#include <cstdio>
 
 #include "host/AudioPlayer.h"
 #include "host/AudioSession.h"
@@ -133,6 +134,8 @@ TEST_F(AudioManagerTest, MuteSilencesTheMusicAndKeepsItsVolume)
 TEST_F(AudioManagerTest, AMissingTrackPlaysNothingAndIsOpenedAgainNextTime)
 {
     const std::string path = audioTestFolder() + "late.wav";
+    // A repeated run finds the file the run before wrote.
+    std::remove(path.c_str());
     manager->playBackgroundMusic(path, true);
     EXPECT_FALSE(manager->isBackgroundMusicPlaying());
     manager->pauseBackgroundMusic();
