@@ -35,6 +35,9 @@ Armature* Armature::create(const std::string& name, Bone* parentBone)
 
 Armature::~Armature()
 {
+    // Bones can outlive the armature (their displays too), and must not point back at it.
+    for (Bone* bone : _boneList)
+        bone->setArmature(nullptr);
     _boneDic.clear();
     _topBoneList.clear();
     releaseAnimation();

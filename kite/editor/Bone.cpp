@@ -92,6 +92,15 @@ void Bone::setBoneData(BoneData* boneData)
 
 void Bone::setArmature(Armature* armature)
 {
+    // Particle displays point at the armature as their parent without being its children: they move
+    // with the bone, so that none is left pointing at an armature that is gone.
+    if (_armature && _displayManager) {
+        for (DecorativeDisplay* entry : _displayManager->getDecorativeDisplayList()) {
+            Node* display = entry->getDisplay();
+            if (display && display->getParent() == _armature)
+                display->setParent(armature);
+        }
+    }
     _armature = armature;
     if (armature) {
         _tween->setAnimation(armature->getAnimation());

@@ -8,6 +8,8 @@
 #include "kite/editor/DecorativeDisplay.h"
 #include "kite/editor/DisplayManager.h"
 #include "kite/editor/Skin.h"
+#include "kite/editor/TransformHelper.h"
+#include "kite/scene/ParticleSystemQuad.h"
 
 #include <string>
 
@@ -120,10 +122,16 @@ void DisplayFactory::createArmatureDisplay(Bone* bone, DecorativeDisplay* decoDi
 
 void DisplayFactory::createParticleDisplay(Bone* bone, DecorativeDisplay* decoDisplay)
 {
-    // The engine has no particle systems to show yet: the entry stays without a node, so showing it
-    // shows nothing.
-    log("Armature: bone \"%s\" cannot show particles \"%s\": particle systems are not available",
-        bone->getName().c_str(), decoDisplay->getDisplayData()->displayName.c_str());
+    ParticleSystemQuad* system = ParticleSystemQuad::create(decoDisplay->getDisplayData()->displayName);
+    if (!system)
+        return;  // the particle system has said why
+    // The bone steps the system each frame, and the armature draws it: it is nobody's child and runs no
+    // schedule of its own. The armature as its parent gives free particles their world space.
+    system->removeFromParent();
+    system->cleanup();
+    if (Armature* armature = bone->getArmature())
+        system->setParent(armature);
+    decoDisplay->setDisplay(system);
 }
 
 void DisplayFactory::updateDisplay(Bone* bone, float dt, bool dirty)
@@ -132,6 +140,9 @@ void DisplayFactory::updateDisplay(Bone* bone, float dt, bool dirty)
     if (!display)
         return;
     switch (bone->getDisplayRenderNodeType()) {
+    case CS_DISPLAY_PARTICLE:
+        updateParticleDisplay(bone, static_cast<ParticleSystem*>(display), dt);
+        break;
     case CS_DISPLAY_ARMATURE: {
         auto* nested = static_cast<Armature*>(display);
         nested->sortAllChildren();
@@ -158,6 +169,16 @@ void DisplayFactory::updateDisplay(Bone* bone, float dt, bool dirty)
     transform.m[12] = anchor.x;
     transform.m[13] = anchor.y;
     detector->updateTransform(TransformConcat(bone->getArmature()->getNodeToParentTransform(), transform));
+}
+
+void DisplayFactory::updateParticleDisplay(Bone* bone, ParticleSystem* system, float dt)
+{
+    BaseData pose;
+    TransformHelper::mat4ToNode(bone->getWorldTransform(), pose);
+    system->setPosition(pose.x, pose.y);
+    system->setScaleX(pose.scaleX);
+    system->setScaleY(pose.scaleY);
+    system->update(dt);
 }
 
 }  // namespace kite::editor

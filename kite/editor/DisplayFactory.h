@@ -1,5 +1,9 @@
 #pragma once
 
+namespace kite {
+class ParticleSystem;
+}
+
 namespace kite::editor {
 
 class Bone;
@@ -17,7 +21,9 @@ public:
     static void initSpriteDisplay(Bone* bone, DecorativeDisplay* decoDisplay, const char* displayName, Skin* skin);
     // A nested armature; one that would contain itself (or nest too deep) is refused.
     static void createArmatureDisplay(Bone* bone, DecorativeDisplay* decoDisplay);
+    // A particle system from the definition's property list; the bone moves, scales and steps it.
     static void createParticleDisplay(Bone* bone, DecorativeDisplay* decoDisplay);
+    static void updateParticleDisplay(Bone* bone, ParticleSystem* system, float dt);
 };
 
 }  // namespace kite::editor

@@ -4,6 +4,7 @@
 #include "kite/editor/Bone.h"
 #include "kite/editor/DisplayFactory.h"
 #include "kite/editor/Skin.h"
+#include "kite/scene/ParticleSystemQuad.h"
 
 namespace kite::editor {
 
@@ -88,6 +89,8 @@ void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* display)
     if (auto* nested = dynamic_cast<Armature*>(node)) {
         _bone->setChildArmature(nested);
         nested->setParentBone(_bone);
+    } else if (auto* particles = dynamic_cast<ParticleSystemQuad*>(node)) {
+        particles->resetSystem();
     }
     node->setColor(_bone->getDisplayedColor());
     node->setOpacity(_bone->getDisplayedOpacity());
