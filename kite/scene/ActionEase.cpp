@@ -78,6 +78,7 @@ KITE_DEFINE_EASE(EaseCubicActionIn, EasingCurves::cubicIn(time), EaseCubicAction
 KITE_DEFINE_EASE(EaseCubicActionOut, EasingCurves::cubicOut(time), EaseCubicActionOut)
 KITE_DEFINE_EASE(EaseCubicActionInOut, EasingCurves::cubicInOut(time), EaseCubicActionInOut)
 KITE_DEFINE_EASE(EaseQuarticActionIn, EasingCurves::quartIn(time), EaseQuarticActionIn)
+KITE_DEFINE_EASE(EaseQuarticActionOut, EasingCurves::quartOut(time), EaseQuarticActionOut)
 KITE_DEFINE_EASE(EaseQuarticActionInOut, EasingCurves::quartInOut(time), EaseQuarticActionInOut)
 KITE_DEFINE_EASE(EaseQuinticActionIn, EasingCurves::quintIn(time), EaseQuinticActionIn)
 KITE_DEFINE_EASE(EaseQuinticActionOut, EasingCurves::quintOut(time), EaseQuinticActionOut)

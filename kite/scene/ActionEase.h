@@ -157,6 +157,18 @@ protected:
     EaseQuarticActionIn() = default;
 };
 
+class EaseQuarticActionOut : public ActionEase {
+public:
+    static EaseQuarticActionOut* create(ActionInterval* action);
+
+    void update(float time) override;
+    EaseQuarticActionOut* clone() const override;
+    ActionEase* reverse() const override;
+
+protected:
+    EaseQuarticActionOut() = default;
+};
+
 class EaseQuarticActionInOut : public ActionEase {
 public:
     static EaseQuarticActionInOut* create(ActionInterval* action);

@@ -21,13 +21,6 @@ constexpr float kBackAmountPlusOne = 2.70158f;
 constexpr float kBackInOutAmount = 2.5949094f;
 constexpr float kBackInOutAmountPlusOne = 3.5949094f;
 
-// Quartic out has no ease action of its own, so only the dispatcher uses it.
-float quartOut(float t)
-{
-    const float u = t - 1.0f;
-    return -(u * u * u * u - 1.0f);
-}
-
 // A period of 0 divides by zero in the elastic sine, so it takes a usable default.
 float usablePeriod(float period, float fallback)
 {
@@ -172,6 +165,12 @@ float cubicInOut(float t)
 float quartIn(float t)
 {
     return t * t * t * t;
+}
+
+float quartOut(float t)
+{
+    const float u = t - 1.0f;
+    return -(u * u * u * u - 1.0f);
 }
 
 float quartInOut(float t)

@@ -66,6 +66,7 @@ float cubicOut(float t);
 float cubicInOut(float t);
 
 float quartIn(float t);
+float quartOut(float t);
 float quartInOut(float t);
 
 float quintIn(float t);

@@ -1,0 +1,58 @@
+#include "kite/editor/ActionManagerEx.h"
+
+#include "kite/editor/ReaderValues.h"
+
+#include <new>
+
+namespace kite::editor {
+
+namespace {
+
+std::string lastPathComponent(const char* fileName)
+{
+    const std::string name = fileName ? fileName : "";
+    const size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+
+ActionManagerEx* ActionManagerEx::getInstance()
+{
+    static ActionManagerEx* const instance = new (std::nothrow) ActionManagerEx();
+    return instance;
+}
+
+void ActionManagerEx::initWithDictionary(const char* fileName, const rapidjson::Value& animation, Ref* root)
+{
+    Vector<ActionObject*> objects;
+    const int count = json().getArrayCount(animation, "actionlist", 0);
+    for (int i = 0; i < count; ++i) {
+        auto* object = new (std::nothrow) ActionObject();
+        if (!object)
+            continue;
+        object->autorelease();
+        object->initWithDictionary(json().getSubDictionaryAtIndex(animation, "actionlist", i), root);
+        objects.pushBack(object);
+    }
+    _animations[lastPathComponent(fileName)] = std::move(objects);
+}
+
+ActionObject* ActionManagerEx::getActionByName(const char* fileName, const char* animationName) const
+{
+    const std::string name = animationName ? animationName : "";
+    for (ActionObject* object : getActionObjects(fileName)) {
+        if (object->getName() == name)
+            return object;
+    }
+    return nullptr;
+}
+
+const Vector<ActionObject*>& ActionManagerEx::getActionObjects(const char* fileName) const
+{
+    static const Vector<ActionObject*> none;
+    const auto found = _animations.find(lastPathComponent(fileName));
+    return found == _animations.end() ? none : found->second;
+}
+
+}  // namespace kite::editor

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "kite/editor/WidgetReader.h"
+
+namespace kite::editor {
+
+// Reads buttons: nine-slicing, the normal, pressed and disabled images, cap insets and the title.
+class ButtonReader : public WidgetReader {
+public:
+    static ButtonReader* getInstance() { return readerInstance<ButtonReader>(); }
+    static Ref* createInstance() { return getInstance(); }
+
+    void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
+};
+
+}  // namespace kite::editor

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "kite/editor/WidgetReader.h"
+
+namespace kite::editor {
+
+// Reads image views: the image and its nine-slicing.
+class ImageViewReader : public WidgetReader {
+public:
+    static ImageViewReader* getInstance() { return readerInstance<ImageViewReader>(); }
+    static Ref* createInstance() { return getInstance(); }
+
+    void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
+};
+
+}  // namespace kite::editor

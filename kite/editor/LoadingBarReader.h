@@ -1,0 +1,16 @@
+#pragma once
+
+#include "kite/editor/WidgetReader.h"
+
+namespace kite::editor {
+
+// Reads loading bars: the bar image, nine-slicing, size, direction and percentage.
+class LoadingBarReader : public WidgetReader {
+public:
+    static LoadingBarReader* getInstance() { return readerInstance<LoadingBarReader>(); }
+    static Ref* createInstance() { return getInstance(); }
+
+    void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
+};
+
+}  // namespace kite::editor

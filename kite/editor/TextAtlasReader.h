@@ -1,0 +1,16 @@
+#pragma once
+
+#include "kite/editor/WidgetReader.h"
+
+namespace kite::editor {
+
+// Reads character-map texts: the map image, its cell size and first character, and the string.
+class TextAtlasReader : public WidgetReader {
+public:
+    static TextAtlasReader* getInstance() { return readerInstance<TextAtlasReader>(); }
+    static Ref* createInstance() { return getInstance(); }
+
+    void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
+};
+
+}  // namespace kite::editor

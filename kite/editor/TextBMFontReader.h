@@ -1,0 +1,16 @@
+#pragma once
+
+#include "kite/editor/WidgetReader.h"
+
+namespace kite::editor {
+
+// Reads bitmap-font texts: the font file and the string.
+class TextBMFontReader : public WidgetReader {
+public:
+    static TextBMFontReader* getInstance() { return readerInstance<TextBMFontReader>(); }
+    static Ref* createInstance() { return getInstance(); }
+
+    void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
+};
+
+}  // namespace kite::editor

@@ -1,0 +1,129 @@
+#include "kite/editor/WidgetPropertiesReader.h"
+
+#include "kite/core/ObjectFactory.h"
+#include "kite/editor/ActionManagerEx.h"
+#include "kite/editor/GUIReader.h"
+#include "kite/editor/ReaderValues.h"
+#include "kite/editor/WidgetReader.h"
+#include "kite/scene/Director.h"
+#include "kite/scene/SpriteFrameCache.h"
+#include "kite/ui/Button.h"
+#include "kite/ui/ImageView.h"
+#include "kite/ui/Layout.h"
+#include "kite/ui/LoadingBar.h"
+#include "kite/ui/Text.h"
+#include "kite/ui/TextAtlas.h"
+#include "kite/ui/TextBMFont.h"
+
+#include <cstring>
+
+namespace kite::editor {
+
+namespace {
+
+template <class W> bool isA(ui::Widget* widget)
+{
+    return dynamic_cast<W*>(widget) != nullptr;
+}
+
+// Tested in order: a class must come before the classes it derives from.
+const struct {
+    bool (*matches)(ui::Widget*);
+    const char* readerName;
+} kReadersByType[] = {
+    { &isA<ui::Button>, "ButtonReader" },
+    { &isA<ui::ImageView>, "ImageViewReader" },
+    { &isA<ui::TextAtlas>, "TextAtlasReader" },
+    { &isA<ui::TextBMFont>, "TextBMFontReader" },
+    { &isA<ui::Text>, "TextReader" },
+    { &isA<ui::LoadingBar>, "LoadingBarReader" },
+    { &isA<ui::Layout>, "LayoutReader" },
+};
+
+}  // namespace
+
+ui::Widget* WidgetPropertiesReader::createWidget(
+    const rapidjson::Value& document, const std::string& filePath, const std::string& fileName)
+{
+    _filePath = filePath;
+
+    const int sheets = json().getArrayCount(document, "textures", 0);
+    for (int i = 0; i < sheets; ++i) {
+        if (const char* sheet = json().getStringValueFromArray(document, "textures", i, nullptr))
+            SpriteFrameCache::getInstance()->addSpriteFramesWithFile(_filePath + sheet);
+    }
+
+    const float width = json().getFloatValue(document, "designWidth", 0.0f);
+    const float height = json().getFloatValue(document, "designHeight", 0.0f);
+    const bool designed = width > 0.0f && height > 0.0f;
+    GUIReader::getInstance()->storeFileDesignSize(
+        fileName.c_str(), designed ? Size(width, height) : Director::getInstance()->getWinSize());
+
+    ui::Widget* root = widgetFromJsonDictionary(json().getSubDictionary(document, "widgetTree"));
+    if (root && root->getContentSize().equals(Size::ZERO) && isA<ui::Layout>(root))
+        root->setContentSize(Size(width, height));
+
+    ActionManagerEx::getInstance()->initWithDictionary(
+        fileName.c_str(), json().getSubDictionary(document, "animation"), root);
+    return root;
+}
+
+void WidgetPropertiesReader::setPropsForAllWidgetFromJsonDictionary(
+    WidgetReaderProtocol* reader, ui::Widget* widget, const rapidjson::Value& options)
+{
+    reader->setPropsFromJsonDictionary(widget, options);
+}
+
+void WidgetPropertiesReader::setPropsForAllCustomWidgetFromJsonDictionary(
+    const std::string& className, ui::Widget* widget, const rapidjson::Value& customOptions)
+{
+    GUIReader::getInstance()->callCustomClassCallback(className, widget, customOptions);
+}
+
+std::string WidgetPropertiesReader::getGUIClassName(const std::string& className)
+{
+    static const struct {
+        const char* legacy;
+        const char* current;
+    } renamed[] = {
+        { "Panel", "Layout" },
+        { "TextArea", "Text" },
+        { "TextButton", "Button" },
+        { "Label", "Text" },
+        { "LabelAtlas", "TextAtlas" },
+        { "LabelBMFont", "TextBMFont" },
+    };
+    for (const auto& names : renamed) {
+        if (className == names.legacy)
+            return names.current;
+    }
+    return className;
+}
+
+ui::Widget* WidgetPropertiesReader::createGUI(const std::string& className)
+{
+    return dynamic_cast<ui::Widget*>(ObjectFactory::getInstance()->createObject(getGUIClassName(className)));
+}
+
+std::string WidgetPropertiesReader::getWidgetReaderClassName(const std::string& className)
+{
+    return getGUIClassName(className) + "Reader";
+}
+
+std::string WidgetPropertiesReader::getWidgetReaderClassName(ui::Widget* widget)
+{
+    if (!widget)
+        return std::string();
+    for (const auto& entry : kReadersByType) {
+        if (entry.matches(widget))
+            return entry.readerName;
+    }
+    return "WidgetReader";
+}
+
+WidgetReaderProtocol* WidgetPropertiesReader::createWidgetReaderProtocol(const std::string& readerName)
+{
+    return dynamic_cast<WidgetReaderProtocol*>(ObjectFactory::getInstance()->createObject(readerName));
+}
+
+}  // namespace kite::editor

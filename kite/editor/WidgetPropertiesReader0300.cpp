@@ -1,0 +1,81 @@
+#include "kite/editor/WidgetPropertiesReader0300.h"
+
+#include "kite/core/Log.h"
+#include "kite/editor/GUIReader.h"
+#include "kite/editor/ReaderValues.h"
+#include "kite/editor/WidgetReader.h"
+#include "kite/ui/Layout.h"
+
+namespace kite::editor {
+
+namespace {
+
+// Puts a built child under its parent: a child of a container, or, under a leaf widget, a child
+// placed in the parent's anchor frame.
+void placeChild(ui::Widget* parent, ui::Widget* child)
+{
+    if (dynamic_cast<ui::Layout*>(parent)) {
+        parent->addChild(child);
+        return;
+    }
+    // Under a leaf widget the editor gives positions from the parent's anchor point.
+    const Vec2& anchor = parent->getAnchorPoint();
+    if (child->getPositionType() == ui::Widget::PositionType::PERCENT)
+        child->setPositionPercent(child->getPositionPercent() + anchor);
+    const Size& size = parent->getContentSize();
+    child->setPosition(child->getPosition() + Vec2(anchor.x * size.width, anchor.y * size.height));
+    parent->addChild(child);
+}
+
+}  // namespace
+
+ui::Widget* WidgetPropertiesReader0300::widgetFromJsonDictionary(const rapidjson::Value& node)
+{
+    return widgetAtDepth(node, 1);
+}
+
+ui::Widget* WidgetPropertiesReader0300::widgetAtDepth(const rapidjson::Value& node, int depth)
+{
+    const char* name = json().getStringValue(node, "classname", nullptr);
+    const std::string className = name ? name : "";
+    ui::Widget* widget = createGUI(className);
+    if (!widget)
+        return nullptr;
+    applyOptions(widget, className, json().getSubDictionary(node, "options"));
+    addChildren(widget, node, depth);
+    return widget;
+}
+
+void WidgetPropertiesReader0300::applyOptions(
+    ui::Widget* widget, const std::string& className, const rapidjson::Value& options)
+{
+    if (WidgetReaderProtocol* reader = createWidgetReaderProtocol(getWidgetReaderClassName(className))) {
+        setPropsForAllWidgetFromJsonDictionary(reader, widget, options);
+        return;
+    }
+    WidgetReaderProtocol* reader = createWidgetReaderProtocol(getWidgetReaderClassName(widget));
+    if (!reader)
+        return;
+    setPropsForAllWidgetFromJsonDictionary(reader, widget, options);
+    const char* custom = json().getStringValue(options, "customProperty", nullptr);
+    rapidjson::Document customOptions;
+    parseJson(custom ? custom : "", customOptions);
+    setPropsForAllCustomWidgetFromJsonDictionary(className, widget, customOptions);
+}
+
+void WidgetPropertiesReader0300::addChildren(ui::Widget* widget, const rapidjson::Value& node, int depth)
+{
+    const int count = json().getArrayCount(node, "children", 0);
+    if (count > 0 && depth >= kMaxDepth) {
+        if (!_depthReported)
+            log("GUIReader: widgets nested deeper than %d levels are left out", kMaxDepth);
+        _depthReported = true;
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (ui::Widget* child = widgetAtDepth(json().getSubDictionaryAtIndex(node, "children", i), depth + 1))
+            placeChild(widget, child);
+    }
+}
+
+}  // namespace kite::editor
