@@ -21,7 +21,8 @@ void TextReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson:
         const char* font = json().getStringValue(options, "fontName", nullptr);
         const std::string fontName = font ? font : "";
         const std::string besideLayout = GUIReader::getInstance()->getFilePath() + fontName;
-        text->setFontName(FileUtils::getInstance()->isFileExist(besideLayout) ? besideLayout : fontName);
+        const bool fileBesideLayout = !fontName.empty() && FileUtils::getInstance()->isFileExist(besideLayout);
+        text->setFontName(fileBesideLayout ? besideLayout : fontName);
         if (json().hasMember(options, "areaWidth") && json().hasMember(options, "areaHeight"))
             text->setTextAreaSize(Size(
                 json().getFloatValue(options, "areaWidth", 0.0f), json().getFloatValue(options, "areaHeight", 0.0f)));
