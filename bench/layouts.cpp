@@ -1,0 +1,133 @@
+// Loading a screen from a layout file: a 300-widget layout (20 panels holding 80 buttons with titles,
+// 120 image views, 40 loading bars and 40 texts) read, parsed and built into widgets by the layout
+// reader, then added to the running scene and drawn once into the 800 x 480 offscreen surface.
+//
+// Counters per load, in milliseconds of the main thread's CPU: parse_ms (the JSON parse alone),
+// load_ms (reading the file, parsing and building the tree with every reader), first_draw_ms (the
+// director's frame that enters and draws the new tree: text rasterising, quads and the GL calls).
+
+#include "bench/DirectorBench.h"
+#include "kite/core/AutoreleasePool.h"
+#include "kite/core/Value.h"
+#include "kite/editor/GUIReader.h"
+#include "kite/render/Texture2D.h"
+#include "kite/scene/Scene.h"
+#include "kite/scene/SpriteFrameCache.h"
+#include "kite/ui/Widget.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <fstream>
+#include <rapidjson/document.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A 32 x 32 white sheet frame "cell.png" on a texture of its own, for every image of the layout.
+void addCellFrame()
+{
+    std::vector<uint8_t> pixels(32 * 32 * 4, 255);
+    auto* texture = new kite::Texture2D();
+    texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()), kite::Texture2D::PixelFormat::RGBA8888,
+        32, 32, kite::Size(32, 32));
+    kite::ValueMap entry { { "x", kite::Value(0) }, { "y", kite::Value(0) }, { "width", kite::Value(32) },
+        { "height", kite::Value(32) }, { "originalWidth", kite::Value(32) }, { "originalHeight", kite::Value(32) } };
+    kite::ValueMap frames { { "cell.png", kite::Value(entry) } };
+    kite::SpriteFrameCache::getInstance()->addSpriteFramesWithDictionary(
+        kite::ValueMap { { "frames", kite::Value(frames) } }, texture);
+    texture->release();
+}
+
+std::string widget(const std::string& className, int index, const std::string& ownKeys)
+{
+    const int x = 20 + (index * 37) % 360;
+    const int y = 20 + (index * 23) % 200;
+    return R"({"classname": ")" + className + R"(", "children": [], "options": {"name": "w)" + std::to_string(index)
+        + R"(", "x": )" + std::to_string(x) + R"(, "y": )" + std::to_string(y)
+        + R"(, "width": 40, "height": 20, "anchorPointX": 0.5, "anchorPointY": 0.5, "touchAble": true, )" + ownKeys
+        + "}}";
+}
+
+// 20 panels of 14 widgets each: 4 buttons, 6 image views, 2 loading bars and 2 texts.
+std::string layoutText()
+{
+    const std::string image = R"({"resourceType": 1, "path": "cell.png"})";
+    std::string panels;
+    int index = 0;
+    for (int panel = 0; panel < 20; ++panel) {
+        std::string children;
+        const auto add = [&children](const std::string& child) { children += (children.empty() ? "" : ",") + child; };
+        for (int i = 0; i < 4; ++i)
+            add(widget("Button", ++index, R"("normalData": )" + image + R"(, "text": "Go", "fontSize": 14)"));
+        for (int i = 0; i < 6; ++i)
+            add(widget("ImageView", ++index, R"("fileNameData": )" + image));
+        for (int i = 0; i < 2; ++i)
+            add(widget("LoadingBar", ++index, R"("textureData": )" + image + R"(, "percent": 60)"));
+        for (int i = 0; i < 2; ++i)
+            add(widget("Label", ++index, R"("text": "Score 1234", "fontSize": 16)"));
+        const int x = (panel % 5) * 160;
+        const int y = (panel / 5) * 120;
+        panels += std::string(panel ? "," : "") + R"({"classname": "Panel", "children": [)" + children
+            + R"(], "options": {"name": "panel)" + std::to_string(panel) + R"(", "x": )" + std::to_string(x)
+            + R"(, "y": )" + std::to_string(y) + R"(, "width": 160, "height": 120, "clipAble": true}})";
+    }
+    return R"({"version": "1.6.0.0", "textures": [], "designWidth": 800, "designHeight": 480, "widgetTree":
+        {"classname": "Panel", "options": {"name": "root", "colorType": 0}, "children": [)"
+        + panels + R"(]}, "animation": {"actionlist": []}})";
+}
+
+void LoadLayout(benchmark::State& state)
+{
+    bench::DirectorFrames frames;
+    if (!frames.open(state))
+        return;
+    addCellFrame();
+    const std::string text = layoutText();
+    const std::filesystem::path file
+        = std::filesystem::temp_directory_path() / ("kite-bench-layout-" + std::to_string(getpid()) + ".ExportJson");
+    std::ofstream(file, std::ios::binary) << text;
+
+    kite::Scene* scene = kite::Scene::create();
+    frames.start(scene);
+    double parse = 0;
+    double load = 0;
+    double firstDraw = 0;
+    int widgets = 0;
+    for (auto _ : state) {
+        double start = bench::threadSeconds();
+        rapidjson::Document document;
+        kite::editor::parseJson(text, document);
+        parse += bench::threadSeconds() - start;
+
+        start = bench::threadSeconds();
+        kite::ui::Widget* root = kite::editor::GUIReader::getInstance()->widgetFromJsonFile(file.c_str());
+        load += bench::threadSeconds() - start;
+        if (!root) {
+            state.SkipWithError("the layout did not load");
+            break;
+        }
+        widgets = 1;
+        for (kite::Node* panel : root->getChildren())
+            widgets += 1 + static_cast<int>(panel->getChildrenCount());
+
+        scene->addChild(root);
+        start = bench::threadSeconds();
+        frames.measureFrame();
+        firstDraw += bench::threadSeconds() - start;
+        scene->removeChild(root);
+        kite::AutoreleasePoolStack::getInstance()->getCurrentPool()->clear();
+    }
+    state.counters["widgets"] = widgets;
+    state.counters["parse_ms"] = bench::DirectorFrames::perFrame(parse * 1e3);
+    state.counters["load_ms"] = bench::DirectorFrames::perFrame(load * 1e3);
+    state.counters["first_draw_ms"] = bench::DirectorFrames::perFrame(firstDraw * 1e3);
+    frames.finish();
+    std::filesystem::remove(file);
+}
+BENCHMARK(LoadLayout)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
