@@ -113,9 +113,7 @@ void LoadLayout(benchmark::State& state)
             widgets += 1 + static_cast<int>(panel->getChildrenCount());
 
         scene->addChild(root);
-        start = bench::threadSeconds();
-        frames.measureFrame();
-        firstDraw += bench::threadSeconds() - start;
+        firstDraw += frames.runFrame().cpu();
         scene->removeChild(root);
         kite::AutoreleasePoolStack::getInstance()->getCurrentPool()->clear();
     }
