@@ -9,38 +9,20 @@
 
 #include "kite/editor/Armature.h"
 #include "bench/DirectorBench.h"
+#include "bench/WhiteFrame.h"
 #include "kite/core/AutoreleasePool.h"
-#include "kite/core/Value.h"
 #include "kite/editor/ArmatureAnimation.h"
 #include "kite/editor/ArmatureDataManager.h"
 #include "kite/editor/DataReaderHelper.h"
-#include "kite/render/Texture2D.h"
 #include "kite/scene/Scene.h"
-#include "kite/scene/SpriteFrameCache.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
-#include <vector>
 
 namespace {
 
 constexpr int kArmatures = 100;
 constexpr int kBones = 20;
-
-// A 16 x 16 sheet frame "part.png" on a texture of its own.
-void addPartFrame()
-{
-    std::vector<uint8_t> pixels(16 * 16 * 4, 255);
-    auto* texture = new kite::Texture2D();
-    texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()), kite::Texture2D::PixelFormat::RGBA8888,
-        16, 16, kite::Size(16, 16));
-    kite::ValueMap entry { { "x", kite::Value(0) }, { "y", kite::Value(0) }, { "width", kite::Value(16) },
-        { "height", kite::Value(16) }, { "originalWidth", kite::Value(16) }, { "originalHeight", kite::Value(16) } };
-    kite::ValueMap frames { { "part.png", kite::Value(entry) } };
-    kite::SpriteFrameCache::getInstance()->addSpriteFramesWithDictionary(
-        { { "frames", kite::Value(frames) } }, texture);
-    texture->release();
-}
 
 // A tree of bones (bone i hangs from bone (i - 1) / 2), each showing the part, and a 30-frame loop in
 // which every bone moves out, turns and comes back.
@@ -86,7 +68,7 @@ void BM_Armatures(benchmark::State& state)
     bench::DirectorFrames frames;
     if (!frames.open(state))
         return;
-    addPartFrame();
+    bench::addWhiteFrame("part.png", 16);
     kite::editor::DataParseContext context;
     context.filename = "bench.ExportJson";
     kite::editor::DataReaderHelper::addDataFromJsonCache(benchArmatureFile(), &context);

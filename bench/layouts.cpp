@@ -7,12 +7,10 @@
 // director's frame that enters and draws the new tree: text rasterising, quads and the GL calls).
 
 #include "bench/DirectorBench.h"
+#include "bench/WhiteFrame.h"
 #include "kite/core/AutoreleasePool.h"
-#include "kite/core/Value.h"
 #include "kite/editor/GUIReader.h"
-#include "kite/render/Texture2D.h"
 #include "kite/scene/Scene.h"
-#include "kite/scene/SpriteFrameCache.h"
 #include "kite/ui/Widget.h"
 
 #include <benchmark/benchmark.h>
@@ -21,24 +19,8 @@
 #include <rapidjson/document.h>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
-
-// A 32 x 32 white sheet frame "cell.png" on a texture of its own, for every image of the layout.
-void addCellFrame()
-{
-    std::vector<uint8_t> pixels(32 * 32 * 4, 255);
-    auto* texture = new kite::Texture2D();
-    texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()), kite::Texture2D::PixelFormat::RGBA8888,
-        32, 32, kite::Size(32, 32));
-    kite::ValueMap entry { { "x", kite::Value(0) }, { "y", kite::Value(0) }, { "width", kite::Value(32) },
-        { "height", kite::Value(32) }, { "originalWidth", kite::Value(32) }, { "originalHeight", kite::Value(32) } };
-    kite::ValueMap frames { { "cell.png", kite::Value(entry) } };
-    kite::SpriteFrameCache::getInstance()->addSpriteFramesWithDictionary(
-        kite::ValueMap { { "frames", kite::Value(frames) } }, texture);
-    texture->release();
-}
 
 std::string widget(const std::string& className, int index, const std::string& ownKeys)
 {
@@ -83,7 +65,7 @@ void LoadLayout(benchmark::State& state)
     bench::DirectorFrames frames;
     if (!frames.open(state))
         return;
-    addCellFrame();
+    bench::addWhiteFrame("cell.png", 32);
     const std::string text = layoutText();
     const std::filesystem::path file
         = std::filesystem::temp_directory_path() / ("kite-bench-layout-" + std::to_string(getpid()) + ".ExportJson");
