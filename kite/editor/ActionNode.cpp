@@ -36,6 +36,21 @@ template <class Frame> Frame* newFrame(int index, int easingType, const std::vec
     return frame;
 }
 
+// Combines the index of one end frame of every list that has frames, from start; 0 without frames.
+template <class Lists, class End, class Combine>
+int foldFrameIndex(const Lists& lists, int start, End end, Combine combine)
+{
+    int index = start;
+    bool any = false;
+    for (const auto& frames : lists) {
+        if (!frames.empty()) {
+            index = combine(index, end(frames)->getFrameIndex());
+            any = true;
+        }
+    }
+    return any ? index : 0;
+}
+
 int listOf(const ActionFrame* frame)
 {
     switch (frame->getFrameType()) {
@@ -135,28 +150,16 @@ void ActionNode::addFrame(ActionFrame* frame)
 
 int ActionNode::getFirstFrameIndex() const
 {
-    int first = 99999;
-    bool any = false;
-    for (const auto& frames : _frameLists) {
-        if (!frames.empty()) {
-            first = std::min(first, frames.front()->getFrameIndex());
-            any = true;
-        }
-    }
-    return any ? first : 0;
+    return foldFrameIndex(
+        _frameLists, 99999, [](const Vector<ActionFrame*>& frames) { return frames.front(); },
+        [](int a, int b) { return std::min(a, b); });
 }
 
 int ActionNode::getLastFrameIndex() const
 {
-    int last = -1;
-    bool any = false;
-    for (const auto& frames : _frameLists) {
-        if (!frames.empty()) {
-            last = std::max(last, frames.back()->getFrameIndex());
-            any = true;
-        }
-    }
-    return any ? last : 0;
+    return foldFrameIndex(
+        _frameLists, -1, [](const Vector<ActionFrame*>& frames) { return frames.back(); },
+        [](int a, int b) { return std::max(a, b); });
 }
 
 Node* ActionNode::getActionNode()
@@ -234,7 +237,8 @@ bool ActionNode::updateActionToTimeLine(float time)
                     found = false;
                 } else {
                     ActionFrame* previous = frames.at(i - 1);
-                    const float span = _unitTime * static_cast<float>(frame->getFrameIndex() - previous->getFrameIndex());
+                    const float span
+                        = _unitTime * static_cast<float>(frame->getFrameIndex() - previous->getFrameIndex());
                     const float previousTime = static_cast<float>(previous->getFrameIndex()) * _unitTime;
                     easingToFrame(1.0f, 1.0f, nullptr, previous);
                     easingToFrame(span, span > 0.0f ? (time - previousTime) / span : 1.0f, previous, frame);

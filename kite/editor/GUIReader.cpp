@@ -105,8 +105,7 @@ ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName)
             static_cast<int>(document.GetParseError()), document.GetErrorOffset());
 
     // A builder lives for one file only.
-    std::unique_ptr<WidgetPropertiesReader> builder(
-        createBuilder(json().getStringValue(document, "version", nullptr)));
+    std::unique_ptr<WidgetPropertiesReader> builder(createBuilder(json().getStringValue(document, "version", nullptr)));
     if (!builder)
         return nullptr;
     return builder->createWidget(document, _filePath, name);

@@ -27,8 +27,8 @@ class GUIReader : public Ref {
 public:
     // Called with (class name, widget, the parsed "customProperty" text) for widgets of a class
     // registered below.
-    using CustomClassCallback = void (Ref::*)(const std::string& className, ui::Widget* widget,
-        const rapidjson::Value& customOptions);
+    using CustomClassCallback
+        = void (Ref::*)(const std::string& className, ui::Widget* widget, const rapidjson::Value& customOptions);
 
     static GUIReader* getInstance();
 

@@ -23,8 +23,8 @@ inline uint8_t lowByte(int value)
 }
 
 // Three integer members as a colour, each taking its default when missing.
-inline Color3B colorOf(const rapidjson::Value& options, const char* red, const char* green, const char* blue,
-    const Color3B& defaults)
+inline Color3B colorOf(
+    const rapidjson::Value& options, const char* red, const char* green, const char* blue, const Color3B& defaults)
 {
     return Color3B(lowByte(json().getIntValue(options, red, defaults.r)),
         lowByte(json().getIntValue(options, green, defaults.g)),

@@ -63,8 +63,8 @@ void WidgetReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjso
         widget->setSizeFollowsRenderer(json().getBooleanValue(options, "ignoreSize", false));
     widget->setSizeType(static_cast<ui::Widget::SizeType>(json().getIntValue(options, "sizeType", 0)));
     widget->setPositionType(static_cast<ui::Widget::PositionType>(json().getIntValue(options, "positionType", 0)));
-    widget->setSizePercent(Vec2(
-        json().getFloatValue(options, "sizePercentX", 0.0f), json().getFloatValue(options, "sizePercentY", 0.0f)));
+    widget->setSizePercent(
+        Vec2(json().getFloatValue(options, "sizePercentX", 0.0f), json().getFloatValue(options, "sizePercentY", 0.0f)));
     widget->setPositionPercent(Vec2(json().getFloatValue(options, "positionPercentX", 0.0f),
         json().getFloatValue(options, "positionPercentY", 0.0f)));
     widget->setContentSize(contentSizeOf(options));

@@ -48,8 +48,8 @@ TEST(GUIReaderVersionTest, TheVersionChoosesTheBuilder)
     const struct {
         const char* version;
         bool current;
-    } cases[] = { { "0.2.4.9", false }, { "0.2.5.0", true }, { "1.2.3", false }, { "1.6.0.0", true },
-        { nullptr, false } };
+    } cases[]
+        = { { "0.2.4.9", false }, { "0.2.5.0", true }, { "1.2.3", false }, { "1.6.0.0", true }, { nullptr, false } };
     for (const auto& c : cases) {
         std::unique_ptr<editor::WidgetPropertiesReader> builder(GUIReader::createBuilder(c.version));
         EXPECT_EQ(dynamic_cast<editor::WidgetPropertiesReader0300*>(builder.get()) != nullptr, c.current)
@@ -165,7 +165,8 @@ TEST_F(GUIReaderTest, DeeplyNestedFilesAreCutWithoutExhaustingTheStack)
     // Nesting in plain JSON values is parsed without recursion as well.
     std::string arrays(100000, '[');
     arrays += std::string(100000, ']');
-    ui::Widget* panel = load(R"({"version": "1.6.0.0", "junk": )" + arrays + R"(, "widgetTree": {"classname": "Layout"}})");
+    ui::Widget* panel
+        = load(R"({"version": "1.6.0.0", "junk": )" + arrays + R"(, "widgetTree": {"classname": "Layout"}})");
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getDescription(), "Layout");
 }
@@ -178,7 +179,7 @@ TEST_F(GUIReaderTest, CustomClassCallbacksReceiveTheParsedCustomProperty)
         {
             calls += className + ":" + widget->getName() + ":"
                 + (options.IsObject() && options.HasMember("speed") ? std::to_string(options["speed"].GetInt())
-                                                                   : std::string("null"))
+                                                                    : std::string("null"))
                 + ";";
         }
         std::string calls;

@@ -45,11 +45,12 @@ private:
 };
 
 // A current-format layout file around a widget tree (the JSON of one node).
-inline std::string layoutText(const std::string& widgetTree, const std::string& animation = "{}",
-    const std::string& version = "1.6.0.0")
+inline std::string layoutText(
+    const std::string& widgetTree, const std::string& animation = "{}", const std::string& version = "1.6.0.0")
 {
     return R"({"version": ")" + version + R"(", "textures": [], "designWidth": 800, "designHeight": 480,
-        "widgetTree": )" + widgetTree + R"(, "animation": )" + animation + "}";
+        "widgetTree": )"
+        + widgetTree + R"(, "animation": )" + animation + "}";
 }
 
 // A node of a widget tree.
@@ -61,7 +62,6 @@ inline std::string node(const std::string& className, const std::string& options
 // A running 800 x 480 scene and a folder with the widget images.
 class LayoutTest : public UITest {
 protected:
-
     // Loads the layout text written as name into the folder.
     ui::Widget* load(const std::string& text, const std::string& name = "screen.ExportJson")
     {

@@ -68,8 +68,8 @@ TEST_F(LeafReaderTest, EmptyOptionsGiveEachReadersDefaults)
     EXPECT_FALSE(image->isScale9Enabled());
     EXPECT_EQ(image->getContentSize(), Size(0, 0));
 
-    auto* atlas = read<ui::TextAtlas>(
-        editor::TextAtlasReader::getInstance(), R"({"charMapFileData": {"path": "digits.png"}})");
+    auto* atlas
+        = read<ui::TextAtlas>(editor::TextAtlasReader::getInstance(), R"({"charMapFileData": {"path": "digits.png"}})");
     EXPECT_EQ(atlas->getString(), "12345678");
 
     auto* bmFont = read<ui::TextBMFont>(editor::TextBMFontReader::getInstance(), "{}");
@@ -105,12 +105,12 @@ TEST_F(LeafReaderTest, ButtonKeys)
 
 TEST_F(LeafReaderTest, ImageViewAndLoadingBarKeys)
 {
-    auto* image = read<ui::ImageView>(editor::ImageViewReader::getInstance(),
-        R"({"ignoreSize": true, "fileNameData": {"path": "square.png"}})");
+    auto* image = read<ui::ImageView>(
+        editor::ImageViewReader::getInstance(), R"({"ignoreSize": true, "fileNameData": {"path": "square.png"}})");
     EXPECT_EQ(image->getContentSize(), Size(64, 64));
 
-    auto* sliced = read<ui::ImageView>(editor::ImageViewReader::getInstance(),
-        R"({"scale9Enable": true, "fileNameData": {"path": "square.png"}})");
+    auto* sliced = read<ui::ImageView>(
+        editor::ImageViewReader::getInstance(), R"({"scale9Enable": true, "fileNameData": {"path": "square.png"}})");
     EXPECT_TRUE(sliced->isScale9Enabled());
     EXPECT_EQ(sliced->getContentSize(), Size(80, 80));
     EXPECT_EQ(sliced->getCapInsets(), Rect(0, 0, 1, 1));

@@ -126,7 +126,8 @@ TEST_F(UIAnimationTest, OddFrameListsMakeNoBrokenActions)
     const std::string lost = R"({"actionlist": [{"name": "show", "unittime": 0.1, "actionnodelist":
         [{"ActionTag": 99, "actionframelist": [{"frameid": 0, "positionx": 0}, {"frameid": 1, "positionx": 9}]}]}]})";
     load(layoutText(kTree, lost), "lost.ExportJson");
-    ActionNode* orphan = ActionManagerEx::getInstance()->getActionByName("lost.ExportJson", "show")->getActionNodes().at(0);
+    ActionNode* orphan
+        = ActionManagerEx::getInstance()->getActionByName("lost.ExportJson", "show")->getActionNodes().at(0);
     EXPECT_EQ(orphan->getActionNode(), nullptr);
     EXPECT_EQ(orphan->refreshActionProperty(), nullptr);
     orphan->playAction();

@@ -119,9 +119,7 @@ TEST_F(WidgetReaderTest, BooleansMustBeLiteral)
         const char* text;
         bool visible;
     } cases[] = {
-        { R"({"visible": 1})", false },
-        { R"({"visible": "true"})", false },
-        { R"({"visible": true})", true },
+        { R"({"visible": 1})", false }, { R"({"visible": "true"})", false }, { R"({"visible": true})", true },
         { R"({"visible": false})", false },
         { R"({"visible": null})", false },  // present: the default of the key, false
         { "{}", true },  // absent: unchanged
@@ -151,8 +149,8 @@ TEST_F(WidgetReaderTest, LayoutParametersByType)
     EXPECT_EQ(linearParameter->getGravity(), ui::LinearLayoutParameter::LinearGravity::RIGHT);
     EXPECT_EQ(linearParameter->getMargin(), ui::Margin(1, 2, 3, 4));
 
-    for (const char* text : { R"({"layoutParameter": {"type": 0}})", R"({"layoutParameter": {}})",
-             R"({"layoutParameter": 5})" })
+    for (const char* text :
+        { R"({"layoutParameter": {"type": 0}})", R"({"layoutParameter": {}})", R"({"layoutParameter": 5})" })
         EXPECT_EQ(read<ui::ImageView>("ImageViewReader", text)->getLayoutParameter(), nullptr) << text;
 }
 
@@ -215,8 +213,8 @@ TEST_F(WidgetReaderTest, PanelKeysReachTheirSetters)
     EXPECT_EQ(panel->getOpacity(), 128);
 
     // Nine-sliced without insets: (0, 0, 1, 1).
-    auto* sliced = read<ui::Layout>("LayoutReader",
-        R"({"backGroundScale9Enable": true, "backGroundImageData": {"path": "square.png"}})");
+    auto* sliced = read<ui::Layout>(
+        "LayoutReader", R"({"backGroundScale9Enable": true, "backGroundImageData": {"path": "square.png"}})");
     EXPECT_TRUE(sliced->isBackGroundImageScale9Enabled());
     EXPECT_EQ(sliced->getBackGroundImageCapInsets(), Rect(0, 0, 1, 1));
 }
