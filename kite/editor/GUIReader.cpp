@@ -4,19 +4,23 @@
 #include "kite/core/Log.h"
 #include "kite/core/ObjectFactory.h"
 #include "kite/editor/ButtonReader.h"
+#include "kite/editor/CheckBoxReader.h"
 #include "kite/editor/ImageViewReader.h"
 #include "kite/editor/LayoutReader.h"
 #include "kite/editor/LoadingBarReader.h"
 #include "kite/editor/ReaderValues.h"
+#include "kite/editor/SliderReader.h"
 #include "kite/editor/TextAtlasReader.h"
 #include "kite/editor/TextBMFontReader.h"
 #include "kite/editor/TextReader.h"
 #include "kite/editor/WidgetPropertiesReader0250.h"
 #include "kite/editor/WidgetPropertiesReader0300.h"
 #include "kite/ui/Button.h"
+#include "kite/ui/CheckBox.h"
 #include "kite/ui/ImageView.h"
 #include "kite/ui/Layout.h"
 #include "kite/ui/LoadingBar.h"
+#include "kite/ui/Slider.h"
 #include "kite/ui/Text.h"
 #include "kite/ui/TextAtlas.h"
 #include "kite/ui/TextBMFont.h"
@@ -70,6 +74,8 @@ GUIReader::GUIReader()
     // these only make sure the names are there whatever the order of static start-up.
     const ObjectFactory::TypeEntry entries[] = {
         { "ButtonReader", &ButtonReader::createInstance },
+        { "CheckBoxReader", &CheckBoxReader::createInstance },
+        { "SliderReader", &SliderReader::createInstance },
         { "ImageViewReader", &ImageViewReader::createInstance },
         { "LoadingBarReader", &LoadingBarReader::createInstance },
         { "TextAtlasReader", &TextAtlasReader::createInstance },
@@ -77,11 +83,13 @@ GUIReader::GUIReader()
         { "TextBMFontReader", &TextBMFontReader::createInstance },
         { "LayoutReader", &LayoutReader::createInstance },
         { "Button", &newWidget<ui::Button> },
+        { "CheckBox", &newWidget<ui::CheckBox> },
         { "ImageView", &newWidget<ui::ImageView> },
         { "Text", &newWidget<ui::Text> },
         { "TextAtlas", &newWidget<ui::TextAtlas> },
         { "TextBMFont", &newWidget<ui::TextBMFont> },
         { "LoadingBar", &newWidget<ui::LoadingBar> },
+        { "Slider", &newWidget<ui::Slider> },
         { "Layout", &newWidget<ui::Layout> },
     };
     (void)entries;

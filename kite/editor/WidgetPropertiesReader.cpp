@@ -8,9 +8,11 @@
 #include "kite/scene/Director.h"
 #include "kite/scene/SpriteFrameCache.h"
 #include "kite/ui/Button.h"
+#include "kite/ui/CheckBox.h"
 #include "kite/ui/ImageView.h"
 #include "kite/ui/Layout.h"
 #include "kite/ui/LoadingBar.h"
+#include "kite/ui/Slider.h"
 #include "kite/ui/Text.h"
 #include "kite/ui/TextAtlas.h"
 #include "kite/ui/TextBMFont.h"
@@ -32,11 +34,13 @@ const struct {
     const char* readerName;
 } kReadersByType[] = {
     { &isA<ui::Button>, "ButtonReader" },
+    { &isA<ui::CheckBox>, "CheckBoxReader" },
     { &isA<ui::ImageView>, "ImageViewReader" },
     { &isA<ui::TextAtlas>, "TextAtlasReader" },
     { &isA<ui::TextBMFont>, "TextBMFontReader" },
     { &isA<ui::Text>, "TextReader" },
     { &isA<ui::LoadingBar>, "LoadingBarReader" },
+    { &isA<ui::Slider>, "SliderReader" },
     { &isA<ui::Layout>, "LayoutReader" },
 };
 

@@ -1,13 +1,17 @@
 #include "kite/editor/ButtonReader.h"
 
+#include "kite/editor/CheckBoxReader.h"
 #include "kite/editor/ImageViewReader.h"
 #include "kite/editor/LoadingBarReader.h"
+#include "kite/editor/SliderReader.h"
 #include "kite/editor/TextAtlasReader.h"
 #include "kite/editor/TextBMFontReader.h"
 #include "kite/editor/TextReader.h"
 #include "kite/ui/Button.h"
+#include "kite/ui/CheckBox.h"
 #include "kite/ui/ImageView.h"
 #include "kite/ui/LoadingBar.h"
+#include "kite/ui/Slider.h"
 #include "kite/ui/Text.h"
 #include "kite/ui/TextAtlas.h"
 #include "kite/ui/TextBMFont.h"
@@ -74,6 +78,45 @@ TEST_F(LeafReaderTest, EmptyOptionsGiveEachReadersDefaults)
 
     auto* bmFont = read<ui::TextBMFont>(editor::TextBMFontReader::getInstance(), "{}");
     EXPECT_EQ(bmFont->getString(), "Text Label");
+
+    auto* slider = read<ui::Slider>(editor::SliderReader::getInstance(), "{}");
+    EXPECT_EQ(slider->getPercent(), 0);
+    EXPECT_FALSE(slider->isScale9Enabled());
+
+    auto* box = read<ui::CheckBox>(editor::CheckBoxReader::getInstance(), "{}");
+    EXPECT_FALSE(box->isSelected());
+    EXPECT_EQ(box->getRendererSize(), Size(0, 0)) << "no image";
+}
+
+TEST_F(LeafReaderTest, CheckBoxImagesAndSliderKeys)
+{
+    auto* box = read<ui::CheckBox>(editor::CheckBoxReader::getInstance(), R"({"x": 100, "y": 100,
+        "backGroundBoxData": {"path": "normal.png"}, "backGroundBoxSelectedData": {"path": "pressed.png"},
+        "frontCrossData": {"path": "square.png"}, "backGroundBoxDisabledData": {"path": "disabled.png"},
+        "frontCrossDisabledData": {"path": "square.png"}, "selectedState": true})");
+    EXPECT_EQ(box->getRendererSize(), Size(100, 40));
+    EXPECT_FALSE(box->isSelected()) << "the file's selected state is not read";
+    scene->addChild(box);
+    frame();
+    EXPECT_EQ(readPixel(100, 100), kRed);
+    box->setSelected(true);
+    frame();
+    EXPECT_EQ(readPixel(100, 100), kYellow) << "the cross";
+
+    // The percentage is set before the images; nine-sliced, "length" (290 when absent) is the width and
+    // the height stays.
+    const std::string images = R"("barFileNameData": {"path": "bar.png"}, "ballNormalData": {"path": "square.png"},
+        "progressBarData": {"path": "bar.png"}, "percent": 30)";
+    auto* plain = read<ui::Slider>(editor::SliderReader::getInstance(), "{" + images + R"(, "length": 500})");
+    EXPECT_EQ(plain->getPercent(), 30);
+    EXPECT_EQ(plain->getContentSize(), Size(200, 20)) << "without nine-slicing the length does nothing";
+    auto* sliced = read<ui::Slider>(
+        editor::SliderReader::getInstance(), "{" + images + R"(, "scale9Enable": true, "height": 20})");
+    EXPECT_TRUE(sliced->isScale9Enabled());
+    EXPECT_EQ(sliced->getContentSize(), Size(290, 20));
+    auto* longer = read<ui::Slider>(
+        editor::SliderReader::getInstance(), "{" + images + R"(, "scale9Enable": true, "height": 20, "length": 400})");
+    EXPECT_EQ(longer->getContentSize(), Size(400, 20));
 }
 
 TEST_F(LeafReaderTest, ButtonKeys)

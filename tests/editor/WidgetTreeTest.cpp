@@ -37,6 +37,8 @@ TEST_F(WidgetTreeTest, ClassNamesMakeWidgetsAndFindTheirReaders)
         { "LabelBMFont", "TextBMFont", "TextBMFontReader" },
         { "ImageView", "ImageView", "ImageViewReader" },
         { "LoadingBar", "LoadingBar", "LoadingBarReader" },
+        { "CheckBox", "CheckBox", "CheckBoxReader" },
+        { "Slider", "Slider", "SliderReader" },
         { "DragPanel", "", "DragPanelReader" },
         { "Widget", "", "WidgetReader" },  // a reader exists, but no widget class of that name
         { "ButtonReader", "", "ButtonReaderReader" },  // a registered object that is no widget

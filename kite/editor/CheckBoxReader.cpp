@@ -1,0 +1,33 @@
+#include "kite/editor/CheckBoxReader.h"
+
+#include "kite/editor/ReaderValues.h"
+#include "kite/ui/CheckBox.h"
+
+namespace kite::editor {
+
+namespace {
+const ReaderRegistration<CheckBoxReader> registration("CheckBoxReader");
+}
+
+void CheckBoxReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options)
+{
+    readWidget<ui::CheckBox>(widget, options, [&](ui::CheckBox* box) {
+        using Load = void (ui::CheckBox::*)(const std::string&, ui::Widget::TextureResType);
+        const struct {
+            const char* key;
+            Load load;
+        } images[] = {
+            { "backGroundBoxData", &ui::CheckBox::loadTextureBackGround },
+            { "backGroundBoxSelectedData", &ui::CheckBox::loadTextureBackGroundSelected },
+            { "frontCrossData", &ui::CheckBox::loadTextureFrontCross },
+            { "backGroundBoxDisabledData", &ui::CheckBox::loadTextureBackGroundDisabled },
+            { "frontCrossDisabledData", &ui::CheckBox::loadTextureFrontCrossDisabled },
+        };
+        for (const auto& image : images) {
+            const rapidjson::Value& resource = json().getSubDictionary(options, image.key);
+            (box->*image.load)(getResourcePath(resource), getResourceType(resource));
+        }
+    });
+}
+
+}  // namespace kite::editor

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "kite/editor/WidgetReader.h"
+
+namespace kite::editor {
+
+// Reads check boxes: their five images (the selected state is not part of the file).
+class CheckBoxReader : public WidgetReader {
+public:
+    static CheckBoxReader* getInstance() { return readerInstance<CheckBoxReader>(); }
+    static Ref* createInstance() { return getInstance(); }
+
+    void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
+};
+
+}  // namespace kite::editor
