@@ -1,6 +1,15 @@
 // The committed bundle holds every file and widget the game looks up, as the game names them.
-// These checks read the files directly; loading them through the engine's readers comes with those readers.
+// The first checks read the files directly; the last loads every layout through the engine's reader.
 #include "game/ContentNames.h"
+
+#include "kite/editor/GUIReader.h"
+#include "kite/ui/Button.h"
+#include "kite/ui/Helper.h"
+#include "kite/ui/ImageView.h"
+#include "kite/ui/Layout.h"
+#include "kite/ui/LoadingBar.h"
+#include "kite/ui/TextAtlas.h"
+#include "tests/ui/UITestSupport.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -114,6 +123,46 @@ TEST(ContentBundle, ThePickerMapMarksThirteenHeroSpots) {
     EXPECT_NE(map.find("name=\"info\" type=\"13\""), std::string::npos);
     for (const char* spot : {"e1", "e13", "a1", "a2", "a3", "play", "back"}) {
         EXPECT_NE(map.find(std::string("name=\"") + spot + "\""), std::string::npos) << spot;
+    }
+}
+
+bool isOfClass(kite::ui::Widget* widget, content::WidgetClass widgetClass) {
+    switch (widgetClass) {
+        case content::WidgetClass::Layout: return dynamic_cast<kite::ui::Layout*>(widget) != nullptr;
+        case content::WidgetClass::Button: return dynamic_cast<kite::ui::Button*>(widget) != nullptr;
+        case content::WidgetClass::ImageView: return dynamic_cast<kite::ui::ImageView*>(widget) != nullptr;
+        case content::WidgetClass::LoadingBar: return dynamic_cast<kite::ui::LoadingBar*>(widget) != nullptr;
+        case content::WidgetClass::TextAtlas: return dynamic_cast<kite::ui::TextAtlas*>(widget) != nullptr;
+    }
+    return false;
+}
+
+class ContentLayouts : public kite::test::UITest {};
+
+// What the game's screens get from the loader: a root panel of the design size, and each widget they
+// bind found by name, of its class, touchable as the game needs, with its images loaded.
+TEST_F(ContentLayouts, EveryLayoutLoadsThroughTheReaderWithTheWidgetsTheGameBinds) {
+    for (const auto& layout : content::allLayouts) {
+        SCOPED_TRACE(layout.path);
+        testing::internal::CaptureStdout();
+        kite::ui::Widget* root = kite::editor::GUIReader::getInstance()->widgetFromJsonFile((bundle + layout.path).c_str());
+        const std::string log = testing::internal::GetCapturedStdout();
+        ASSERT_NE(root, nullptr) << log;
+        EXPECT_EQ(log, "") << "nothing failed to load";
+        EXPECT_NE(dynamic_cast<kite::ui::Layout*>(root), nullptr);
+        EXPECT_EQ(root->getContentSize(), kite::Size(800, 480));
+        EXPECT_EQ(root->isTouchEnabled(), layout.rootTouchable);
+        for (std::size_t i = 0; i < layout.widgetCount; ++i) {
+            const auto& expected = layout.widgets[i];
+            kite::ui::Widget* widget = kite::ui::Helper::seekWidgetByName(root, expected.name);
+            ASSERT_NE(widget, nullptr) << expected.name;
+            EXPECT_TRUE(isOfClass(widget, expected.widgetClass)) << expected.name << " is a " << widget->getDescription();
+            EXPECT_EQ(widget->isTouchEnabled(), expected.touchable) << expected.name;
+            if (expected.widgetClass != content::WidgetClass::Layout) {
+                const kite::Size drawn = widget->getRendererSize();
+                EXPECT_GT(drawn.width * drawn.height, 0.0f) << expected.name << " shows nothing";
+            }
+        }
     }
 }
 
