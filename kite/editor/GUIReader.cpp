@@ -9,9 +9,11 @@
 #include "kite/editor/LayoutReader.h"
 #include "kite/editor/LoadingBarReader.h"
 #include "kite/editor/ReaderValues.h"
+#include "kite/editor/ScrollViewReader.h"
 #include "kite/editor/SliderReader.h"
 #include "kite/editor/TextAtlasReader.h"
 #include "kite/editor/TextBMFontReader.h"
+#include "kite/editor/TextFieldReader.h"
 #include "kite/editor/TextReader.h"
 #include "kite/editor/WidgetPropertiesReader0250.h"
 #include "kite/editor/WidgetPropertiesReader0300.h"
@@ -19,11 +21,15 @@
 #include "kite/ui/CheckBox.h"
 #include "kite/ui/ImageView.h"
 #include "kite/ui/Layout.h"
+#include "kite/ui/ListView.h"
 #include "kite/ui/LoadingBar.h"
+#include "kite/ui/PageView.h"
+#include "kite/ui/ScrollView.h"
 #include "kite/ui/Slider.h"
 #include "kite/ui/Text.h"
 #include "kite/ui/TextAtlas.h"
 #include "kite/ui/TextBMFont.h"
+#include "kite/ui/TextField.h"
 
 #include <climits>
 #include <cstdint>
@@ -81,7 +87,11 @@ GUIReader::GUIReader()
         { "TextAtlasReader", &TextAtlasReader::createInstance },
         { "TextReader", &TextReader::createInstance },
         { "TextBMFontReader", &TextBMFontReader::createInstance },
+        { "TextFieldReader", &TextFieldReader::createInstance },
         { "LayoutReader", &LayoutReader::createInstance },
+        { "PageViewReader", &PageViewReader::createInstance },
+        { "ScrollViewReader", &ScrollViewReader::createInstance },
+        { "ListViewReader", &ListViewReader::createInstance },
         { "Button", &newWidget<ui::Button> },
         { "CheckBox", &newWidget<ui::CheckBox> },
         { "ImageView", &newWidget<ui::ImageView> },
@@ -90,7 +100,11 @@ GUIReader::GUIReader()
         { "TextBMFont", &newWidget<ui::TextBMFont> },
         { "LoadingBar", &newWidget<ui::LoadingBar> },
         { "Slider", &newWidget<ui::Slider> },
+        { "TextField", &newWidget<ui::TextField> },
         { "Layout", &newWidget<ui::Layout> },
+        { "ListView", &newWidget<ui::ListView> },
+        { "PageView", &newWidget<ui::PageView> },
+        { "ScrollView", &newWidget<ui::ScrollView> },
     };
     (void)entries;
 }

@@ -2,6 +2,9 @@
 
 #include "kite/editor/ReaderValues.h"
 #include "kite/ui/Layout.h"
+#include "kite/ui/ListView.h"
+#include "kite/ui/PageView.h"
+#include "kite/ui/ScrollView.h"
 
 namespace kite::editor {
 
@@ -16,8 +19,14 @@ struct BackgroundColors {
     Color3B end;
 };
 
-BackgroundColors defaultBackground(ui::Layout*)
+BackgroundColors defaultBackground(ui::Layout* layout)
 {
+    if (dynamic_cast<ui::PageView*>(layout))
+        return { Color3B(150, 150, 100), Color3B(255, 255, 255), Color3B(255, 150, 100) };
+    if (dynamic_cast<ui::ListView*>(layout))
+        return { Color3B(150, 150, 255), Color3B(255, 255, 255), Color3B(150, 150, 255) };
+    if (dynamic_cast<ui::ScrollView*>(layout))
+        return { Color3B(255, 150, 100), Color3B(255, 255, 255), Color3B(255, 150, 100) };
     return { Color3B(150, 200, 255), Color3B(255, 255, 255), Color3B(150, 200, 255) };
 }
 

@@ -11,11 +11,15 @@
 #include "kite/ui/CheckBox.h"
 #include "kite/ui/ImageView.h"
 #include "kite/ui/Layout.h"
+#include "kite/ui/ListView.h"
 #include "kite/ui/LoadingBar.h"
+#include "kite/ui/PageView.h"
+#include "kite/ui/ScrollView.h"
 #include "kite/ui/Slider.h"
 #include "kite/ui/Text.h"
 #include "kite/ui/TextAtlas.h"
 #include "kite/ui/TextBMFont.h"
+#include "kite/ui/TextField.h"
 
 #include <cstring>
 
@@ -41,6 +45,10 @@ const struct {
     { &isA<ui::Text>, "TextReader" },
     { &isA<ui::LoadingBar>, "LoadingBarReader" },
     { &isA<ui::Slider>, "SliderReader" },
+    { &isA<ui::TextField>, "TextFieldReader" },
+    { &isA<ui::ListView>, "ListViewReader" },
+    { &isA<ui::PageView>, "PageViewReader" },
+    { &isA<ui::ScrollView>, "ScrollViewReader" },
     { &isA<ui::Layout>, "LayoutReader" },
 };
 

@@ -5,15 +5,27 @@
 #include "kite/editor/ReaderValues.h"
 #include "kite/editor/WidgetReader.h"
 #include "kite/ui/Layout.h"
+#include "kite/ui/ListView.h"
+#include "kite/ui/PageView.h"
 
 namespace kite::editor {
 
 namespace {
 
-// Puts a built child under its parent: a child of a container, or, under a leaf widget, a child
-// placed in the parent's anchor frame.
+// Puts a built child under its parent: a page of a page view, an item of a list view, a child of any
+// other container, or, under a leaf widget, a child placed in the parent's anchor frame.
 void placeChild(ui::Widget* parent, ui::Widget* child)
 {
+    // Only panels can be pages; another widget under a page view is an ordinary child.
+    auto* page = dynamic_cast<ui::Layout*>(child);
+    if (auto* pageView = dynamic_cast<ui::PageView*>(parent); pageView && page) {
+        pageView->addPage(page);
+        return;
+    }
+    if (auto* listView = dynamic_cast<ui::ListView*>(parent)) {
+        listView->pushBackCustomItem(child);
+        return;
+    }
     if (dynamic_cast<ui::Layout*>(parent)) {
         parent->addChild(child);
         return;

@@ -6,6 +6,7 @@
 #include "kite/editor/SliderReader.h"
 #include "kite/editor/TextAtlasReader.h"
 #include "kite/editor/TextBMFontReader.h"
+#include "kite/editor/TextFieldReader.h"
 #include "kite/editor/TextReader.h"
 #include "kite/ui/Button.h"
 #include "kite/ui/CheckBox.h"
@@ -15,6 +16,7 @@
 #include "kite/ui/Text.h"
 #include "kite/ui/TextAtlas.h"
 #include "kite/ui/TextBMFont.h"
+#include "kite/ui/TextField.h"
 #include "tests/editor/LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +208,33 @@ TEST_F(LeafReaderTest, CharacterMapsAndBitmapFontsComeOnlyFromFiles)
         R"({"fileNameData": {"path": "digits.fnt"}, "text": "123", "ignoreSize": true})");
     EXPECT_EQ(font->getString(), "123");
     EXPECT_EQ(font->getContentSize(), Size(48, 24));
+}
+
+TEST_F(LeafReaderTest, TextFieldKeys)
+{
+    auto* plain = read<ui::TextField>(editor::TextFieldReader::getInstance(), "{}");
+    EXPECT_EQ(plain->getString(), "Text Tield");
+    EXPECT_EQ(plain->getFontSize(), 20);
+    EXPECT_FALSE(plain->isMaxLengthEnabled());
+    EXPECT_FALSE(plain->isPasswordEnabled());
+    const std::string placeholder = plain->getPlaceHolder();
+
+    auto* unlimited = read<ui::TextField>(
+        editor::TextFieldReader::getInstance(), R"({"maxLengthEnable": false, "maxLength": 5, "placeHolder": null})");
+    EXPECT_FALSE(unlimited->isMaxLengthEnabled());
+    EXPECT_EQ(unlimited->getMaxLength(), plain->getMaxLength()) << "the length is left alone";
+    EXPECT_EQ(unlimited->getPlaceHolder(), "input words here");
+
+    auto* field = read<ui::TextField>(editor::TextFieldReader::getInstance(), R"({"text": "abc",
+        "placeHolder": "name", "fontSize": 12, "maxLengthEnable": true, "maxLength": 5, "passwordEnable": true,
+        "touchSizeWidth": 80, "touchSizeHeight": 30})");
+    EXPECT_EQ(field->getPlaceHolder(), "name");
+    EXPECT_EQ(field->getFontSize(), 12);
+    EXPECT_TRUE(field->isMaxLengthEnabled());
+    EXPECT_EQ(field->getMaxLength(), 5);
+    EXPECT_TRUE(field->isPasswordEnabled());
+    EXPECT_EQ(field->getPasswordStyleText(), "*");
+    EXPECT_EQ(field->getTouchSize(), Size(80, 30));
 }
 
 }  // namespace

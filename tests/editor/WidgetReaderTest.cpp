@@ -7,7 +7,10 @@
 #include "kite/ui/ImageView.h"
 #include "kite/ui/Layout.h"
 #include "kite/ui/LayoutParameter.h"
+#include "kite/ui/ListView.h"
+#include "kite/ui/PageView.h"
 #include "kite/ui/Scale9Sprite.h"
+#include "kite/ui/ScrollView.h"
 #include "tests/editor/LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +220,54 @@ TEST_F(WidgetReaderTest, PanelKeysReachTheirSetters)
         "LayoutReader", R"({"backGroundScale9Enable": true, "backGroundImageData": {"path": "square.png"}})");
     EXPECT_TRUE(sliced->isBackGroundImageScale9Enabled());
     EXPECT_EQ(sliced->getBackGroundImageCapInsets(), Rect(0, 0, 1, 1));
+}
+
+TEST_F(WidgetReaderTest, ScrollListAndPageViewsTakeTheirOwnDefaults)
+{
+    const struct {
+        const char* readerName;
+        ui::Layout* widget;
+        Color3B single;
+        Color3B end;
+    } cases[] = {
+        { "ScrollViewReader", ui::ScrollView::create(), Color3B(255, 150, 100), Color3B(255, 150, 100) },
+        { "ListViewReader", ui::ListView::create(), Color3B(150, 150, 255), Color3B(150, 150, 255) },
+        { "PageViewReader", ui::PageView::create(), Color3B(150, 150, 100), Color3B(255, 150, 100) },
+    };
+    for (const auto& c : cases) {
+        editor::WidgetPropertiesReader::createWidgetReaderProtocol(c.readerName)
+            ->setPropsFromJsonDictionary(c.widget, options("{}"));
+        EXPECT_EQ(c.widget->getBackGroundColor(), c.single) << c.readerName;
+        EXPECT_EQ(c.widget->getBackGroundStartColor(), Color3B(255, 255, 255)) << c.readerName;
+        EXPECT_EQ(c.widget->getBackGroundEndColor(), c.end) << c.readerName;
+    }
+
+    auto* scroll = static_cast<ui::ScrollView*>(cases[0].widget);
+    EXPECT_EQ(scroll->getDirection(), ui::ScrollView::Direction::VERTICAL);
+    EXPECT_FALSE(scroll->isBounceEnabled());
+    EXPECT_GE(scroll->getInnerContainerSize().width, 200.0f);
+    auto* list = static_cast<ui::ListView*>(cases[1].widget);
+    EXPECT_EQ(list->getDirection(), ui::ScrollView::Direction::HORIZONTAL);
+    EXPECT_EQ(list->getGravity(), static_cast<ui::ListView::Gravity>(3));
+}
+
+TEST_F(WidgetReaderTest, ScrollAndListKeys)
+{
+    auto* scroll = read<ui::ScrollView>("ScrollViewReader", R"({"width": 100, "height": 100, "innerWidth": 300,
+        "innerHeight": 400, "direction": 3, "bounceEnable": true})");
+    EXPECT_EQ(scroll->getInnerContainerSize(), Size(300, 400));
+    EXPECT_EQ(scroll->getDirection(), ui::ScrollView::Direction::BOTH);
+    EXPECT_TRUE(scroll->isBounceEnabled());
+
+    auto* list = read<ui::ListView>("ListViewReader", R"({"direction": 1, "gravity": 1, "itemMargin": 6})");
+    EXPECT_EQ(list->getDirection(), ui::ScrollView::Direction::VERTICAL);
+    EXPECT_EQ(list->getGravity(), static_cast<ui::ListView::Gravity>(1));
+    EXPECT_FLOAT_EQ(list->getItemsMargin(), 6.0f);
+
+    // A direction no integer can hold, or that names none, gives the default.
+    for (const char* text : { R"({"direction": 1e30})", R"({"direction": -7})", R"({"direction": 9})" })
+        EXPECT_EQ(read<ui::ScrollView>("ScrollViewReader", text)->getDirection(), ui::ScrollView::Direction::VERTICAL)
+            << text;
 }
 
 }  // namespace

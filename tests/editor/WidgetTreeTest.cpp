@@ -5,8 +5,11 @@
 #include "kite/editor/TextReader.h"
 #include "kite/editor/WidgetReader.h"
 #include "kite/ui/Button.h"
+#include "kite/ui/Helper.h"
 #include "kite/ui/ImageView.h"
 #include "kite/ui/Layout.h"
+#include "kite/ui/ListView.h"
+#include "kite/ui/PageView.h"
 #include "kite/ui/Text.h"
 #include "tests/editor/LayoutTestSupport.h"
 
@@ -39,6 +42,10 @@ TEST_F(WidgetTreeTest, ClassNamesMakeWidgetsAndFindTheirReaders)
         { "LoadingBar", "LoadingBar", "LoadingBarReader" },
         { "CheckBox", "CheckBox", "CheckBoxReader" },
         { "Slider", "Slider", "SliderReader" },
+        { "TextField", "TextField", "TextFieldReader" },
+        { "ScrollView", "ScrollView", "ScrollViewReader" },
+        { "ListView", "ListView", "ListViewReader" },
+        { "PageView", "PageView", "PageViewReader" },
         { "DragPanel", "", "DragPanelReader" },
         { "Widget", "", "WidgetReader" },  // a reader exists, but no widget class of that name
         { "ButtonReader", "", "ButtonReaderReader" },  // a registered object that is no widget
@@ -109,6 +116,27 @@ TEST_F(WidgetTreeTest, ChildrenArePlacedByTheKindOfTheirParent)
     EXPECT_EQ(absolute->getPosition(), Vec2(60, 40));
     auto* percent = static_cast<ui::Widget*>(button->getChildByName("percent"));
     EXPECT_TRUE(percent->getPositionPercent().equals(Vec2(0.6f, 0.7f))) << percent->getPositionPercent().x;
+
+    // Children of a page view become its pages, children of a list view its items, in file order.
+    const std::string viewsTree = node("Layout", "{}",
+        node("PageView", R"({"name": "pages"})",
+            node("Layout", R"({"name": "p1"})") + "," + node("Layout", R"({"name": "p2"})") + ","
+                + node("ImageView", R"({"name": "notAPage"})"))
+            + ","
+            + node("ListView", R"({"name": "list"})",
+                node("ImageView", R"({"name": "i1"})") + "," + node("Button", R"({"name": "i2"})")));
+    ui::Widget* views = load(layoutText(viewsTree));
+    ASSERT_NE(views, nullptr);
+    auto* pages = dynamic_cast<ui::PageView*>(ui::Helper::seekWidgetByName(views, "pages"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->getPages().size(), 2);
+    EXPECT_EQ(pages->getPages().at(0)->getName(), "p1");
+    EXPECT_EQ(pages->getPages().at(1)->getName(), "p2");
+    auto* list = dynamic_cast<ui::ListView*>(ui::Helper::seekWidgetByName(views, "list"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getItems().size(), 2);
+    EXPECT_EQ(list->getItems().at(0)->getName(), "i1");
+    EXPECT_EQ(list->getItems().at(1)->getName(), "i2");
 }
 
 TEST_F(WidgetTreeTest, PropertiesAreAppliedBeforeChildrenAreBuilt)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "kite/editor/WidgetReader.h"
+
+namespace kite::editor {
+
+// Reads text fields: placeholder, text, font, touch size, maximum length and password mode.
+class TextFieldReader : public WidgetReader {
+public:
+    static TextFieldReader* getInstance() { return readerInstance<TextFieldReader>(); }
+    static Ref* createInstance() { return getInstance(); }
+
+    void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
+};
+
+}  // namespace kite::editor
