@@ -1,0 +1,22 @@
+#include "game/ScreenLayout.h"
+
+#include "kite/core/Log.h"
+#include "kite/editor/GUIReader.h"
+#include "kite/ui/Helper.h"
+#include "kite/ui/Widget.h"
+
+kite::ui::Widget* ScreenLayout::load(const char* layoutPath)
+{
+    kite::ui::Widget* root = kite::editor::GUIReader::getInstance()->widgetFromJsonFile(layoutPath);
+    if (!root)
+        kite::log("ScreenLayout: the layout \"%s\" could not be read", layoutPath);
+    return root;
+}
+
+kite::ui::Widget* ScreenLayout::find(kite::ui::Widget* root, const char* name, const char* layoutPath)
+{
+    kite::ui::Widget* widget = root ? kite::ui::Helper::seekWidgetByName(root, name) : nullptr;
+    if (!widget)
+        kite::log("ScreenLayout: no widget \"%s\" in \"%s\"", name, layoutPath);
+    return widget;
+}
