@@ -124,10 +124,10 @@ void ControllerScene::addPanel()
 
     auto* listener = kite::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](kite::Touch* touch, kite::Event*) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](kite::Touch* touch, kite::Event*) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](kite::Touch*, kite::Event*) { onTouchEnded(); };
-    listener->onTouchCancelled = [this](kite::Touch*, kite::Event*) { onTouchEnded(); };
+    listener->onTouchBegan = [this](kite::Touch* touch, kite::Event*) { return touchBeganAt(touch->getLocation()); };
+    listener->onTouchMoved = [this](kite::Touch* touch, kite::Event*) { touchMovedTo(touch->getLocation()); };
+    listener->onTouchEnded = [this](kite::Touch*, kite::Event*) { touchEnded(); };
+    listener->onTouchCancelled = [this](kite::Touch*, kite::Event*) { touchEnded(); };
     kite::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
     for (const AttackButton& button : kAttackButtons) {
@@ -138,9 +138,8 @@ void ControllerScene::addPanel()
     }
 }
 
-bool ControllerScene::onTouchBegan(kite::Touch* touch)
+bool ControllerScene::touchBeganAt(const kite::Vec2& location)
 {
-    const kite::Vec2 location = touch->getLocation();
     const kite::Vec2 p = pad->convertToNodeSpace(location);
     detectDoubleTap(p);
     if (!pad->getBoundingBox().containsPoint(location))
@@ -155,13 +154,13 @@ bool ControllerScene::onTouchBegan(kite::Touch* touch)
     return true;
 }
 
-void ControllerScene::onTouchMoved(kite::Touch* touch)
+void ControllerScene::touchMovedTo(const kite::Vec2& location)
 {
     unscheduleAllCallbacks();
     if (!padTouched)
         return;
     // The knob rides the pad's rim in the direction of the finger, however near the centre it is.
-    const kite::Vec2 offset = touch->getLocation() - knobHomeWorld;
+    const kite::Vec2 offset = location - knobHomeWorld;
     const float length = offset.length();
     if (length == 0.0f) {
         // A finger right on the home point has no direction.
@@ -174,7 +173,7 @@ void ControllerScene::onTouchMoved(kite::Touch* touch)
     dispatchDirection(p);
 }
 
-void ControllerScene::onTouchEnded()
+void ControllerScene::touchEnded()
 {
     knob->setPosition(knobHome);
     unscheduleAllCallbacks();
@@ -190,9 +189,10 @@ bool ControllerScene::dispatchDirection(const kite::Vec2& p)
     for (int tag = 0; tag < 8; ++tag) {
         if (!arrows[tag] || !arrows[tag]->getBoundingBox().containsPoint(p))
             continue;
+        const auto held = kArrows[tag].held;
         if (kArrows[tag].actsAtOnce)
-            (this->*kArrows[tag].held)(0.0f);
-        schedule(selector(kArrows[tag].held));
+            (this->*held)(0.0f);
+        schedule(selector(held));
         return true;
     }
     return false;

@@ -6,10 +6,6 @@
 
 class Hero;
 
-namespace kite {
-class Touch;
-}
-
 // The on-screen controls through which the player drives one fighter: a joystick pad with a knob
 // and eight direction areas, four attack buttons acting as soon as they are pressed, and the
 // practice stage's fight button and guides. While a direction is held, a selector scheduled every
@@ -54,6 +50,13 @@ public:
     // Counts taps on the left and right areas; any other touch clears the count.
     void detectDoubleTap(const kite::Vec2& p);
 
+    // The pad's touch listener, with the touch's location in world space. A touch is claimed when it
+    // begins on the pad.
+    bool touchBeganAt(const kite::Vec2& location);
+    void touchMovedTo(const kite::Vec2& location);
+    // Also ends a cancelled touch, so the fighter never keeps moving without a finger on the pad.
+    void touchEnded();
+
     kite::ui::Widget* fightButton = nullptr;
     kite::ui::Widget* introduce = nullptr;
     kite::ui::Widget* guideMove = nullptr;
@@ -78,10 +81,6 @@ public:
     kite::ui::Widget* arrows[8] = {};
 
 private:
-    bool onTouchBegan(kite::Touch* touch);
-    void onTouchMoved(kite::Touch* touch);
-    // Also ends a cancelled touch, so the fighter never keeps moving without a finger on the pad.
-    void onTouchEnded();
     // Starts a jump: up and back down in 0.6 s, then idle.
     void jump();
     // Starts a crouching slide of 0.3 s with the step selector given.
