@@ -14,12 +14,11 @@
 #include "kite/scene/Director.h"
 #include "kite/scene/Scene.h"
 #include "tests/game/GameTestSupport.h"
-#include "tests/support/GLTestFixture.h"
+#include "tests/support/DirectorTestSupport.h"
 #include "tests/support/SDLEvents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/time.h>
 
 #include <cmath>
 
@@ -53,13 +52,7 @@ protected:
         glView->setDesignResolutionSize(800, 480, kite::ResolutionPolicy::EXACT_FIT);
         director = kite::Director::getInstance();
         director->setOpenGLView(glView);
-        director->setTimeOfDaySource([this](timeval* out) {
-            clock.tv_usec += 16667;
-            clock.tv_sec += clock.tv_usec / 1000000;
-            clock.tv_usec %= 1000000;
-            *out = clock;
-            return true;
-        });
+        director->setTimeOfDaySource(clock.source());
 
         kite::Scene* scene = kite::Scene::create();
         background = kite::Node::create();
@@ -91,10 +84,13 @@ protected:
         host::TickSource::runRefresh();
     }
 
-    static void frames(int n)
+    // Display refreshes of 1/60 s, each drawing a frame.
+    void frames(int n)
     {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
+            clock.advanceMicroseconds(16667);
             host::TickSource::runRefresh();
+        }
     }
 
     void press(Pixel at)
@@ -118,14 +114,14 @@ protected:
         frame();
         release(at);
     }
-    static void frame() { frames(1); }
+    void frame() { frames(1); }
 
     bool moving() const { return hero->anim->getAnimation()->isPlaying(); }
 
     game::test::ScratchSettings settings;
     game::test::EffectRecorder effects;
     kite::test::SDLEventPusher push;
-    timeval clock { 1000, 0 };
+    kite::test::FakeClock clock;
     KTEAGLView* view = nullptr;
     kite::Director* director = nullptr;
     kite::Node* background = nullptr;
