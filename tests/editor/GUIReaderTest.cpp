@@ -70,10 +70,10 @@ TEST_F(GUIReaderTest, AFileOfTheCurrentFormatBuildsItsTree)
     ASSERT_EQ(root->getChildrenCount(), 1);
     EXPECT_NE(dynamic_cast<ui::ImageView*>(root->getChildren().at(0)), nullptr);
 
-    // The same tree under an old version goes to the legacy builder, which does not read it.
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(load(layoutText(tree, "{}", "0.2.4.9")), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("older than version 0.2.5.0"), std::string::npos);
+    // The same tree under an old version goes to the legacy builder, which knows these class names too.
+    ui::Widget* legacy = load(layoutText(tree, "{}", "0.2.4.9"));
+    ASSERT_NE(dynamic_cast<ui::Layout*>(legacy), nullptr);
+    EXPECT_NE(dynamic_cast<ui::ImageView*>(legacy->getChildByName("picture")), nullptr);
 }
 
 TEST_F(GUIReaderTest, TheFilePathPrefixResolvesSpriteSheets)
