@@ -18,6 +18,12 @@ void GameAudio::playEffect(const std::string& path)
         audio->playEffect(path.c_str(), false, 1.0f, 0.0f, 1.0f);
 }
 
+void GameAudio::stopAllEffects()
+{
+    if (auto* audio = kite::audio::SimpleAudioEngine::getInstance())
+        audio->stopAllEffects();
+}
+
 void GameAudio::setEffectListener(std::function<void(const std::string& path)> listener)
 {
     s_effectListener = std::move(listener);

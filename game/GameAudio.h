@@ -9,6 +9,8 @@ class GameAudio {
 public:
     // Plays a bundle sound once as an effect, at normal pitch, centred, at full gain.
     static void playEffect(const std::string& path);
+    // Silences every effect still playing.
+    static void stopAllEffects();
 
     // Called with the path of every effect played from now on; an empty function stops listening.
     static void setEffectListener(std::function<void(const std::string& path)> listener);

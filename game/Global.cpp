@@ -1,6 +1,7 @@
 #include "game/Global.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "kite/core/Log.h"
@@ -63,6 +64,18 @@ void Global::save()
     store->setIntegerForKey(kChallengeLevelKey, challengeLevel);
     for (int i = 0; i < kLockableHeroes; ++i)
         store->setBoolForKey(kHeroLocks[i].key, heroLocks[i]);
+}
+
+int Global::lockedHeroId(int lock)
+{
+    return kHeroLocks[lock].heroId;
+}
+
+void Global::leaveChallengeRun()
+{
+    std::fill(std::begin(team), std::end(team), -1);
+    isChallengeMode = false;
+    std::fill(std::begin(carriedStats), std::end(carriedStats), -1.0f);
 }
 
 bool Global::isHeroLocked(int heroId) const

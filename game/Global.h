@@ -26,6 +26,12 @@ public:
     void save();
     // True only for the six lockable heroes while locked.
     bool isHeroLocked(int heroId) const;
+    // The hero id of a lock (0 to 5), in the order of heroLocks.
+    static int lockedHeroId(int lock);
+
+    // Forgets the challenge run: its team, its flag and the stats carried between its fights. The
+    // challenge level stays.
+    void leaveChallengeRun();
 
     bool isFirstTime = true;
     // Music governs the background music and the fight's begin, victory and failure jingles; sound

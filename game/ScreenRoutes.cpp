@@ -1,0 +1,44 @@
+#include "game/ScreenRoutes.h"
+
+#include <utility>
+
+#include "kite/core/Log.h"
+#include "kite/scene/Director.h"
+#include "kite/scene/Scene.h"
+
+namespace {
+
+constexpr int kScreens = 3;
+
+ScreenRoutes::SceneMaker s_makers[kScreens];
+
+const char* screenName(Screen screen)
+{
+    switch (screen) {
+    case Screen::MainMenu:
+        return "main menu";
+    case Screen::Versus:
+        return "versus splash";
+    case Screen::ChallengePicker:
+        return "challenge team picker";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void ScreenRoutes::setSceneMaker(Screen screen, SceneMaker maker)
+{
+    s_makers[static_cast<int>(screen)] = std::move(maker);
+}
+
+void ScreenRoutes::goTo(Screen screen)
+{
+    const SceneMaker& maker = s_makers[static_cast<int>(screen)];
+    kite::Scene* scene = maker ? maker() : nullptr;
+    if (!scene) {
+        kite::log("ScreenRoutes: no scene for the %s; the running scene stays", screenName(screen));
+        return;
+    }
+    kite::Director::getInstance()->replaceScene(scene);
+}
