@@ -1,0 +1,104 @@
+#pragma once
+
+#include "game/GameOverlay.h"
+#include "game/Global.h"
+#include "game/ScreenRoutes.h"
+#include "kite/scene/Layer.h"
+#include "kite/scene/Scene.h"
+#include "kite/ui/Helper.h"
+#include "tests/game/GameTestSupport.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace game::test {
+
+// A stand-in fight layer on a running scene for the overlays to lie on, with the shell's requests and
+// the screens the game leads to written down, and the game's state back at a first start's.
+class OverlayTest : public GameSceneTest {
+protected:
+    void SetUp() override
+    {
+        GameSceneTest::SetUp();
+        // A button's scene switch would release the running scene; the test still tears it down.
+        scene->retain();
+        fight = kite::Layer::create();  // the fight layer's place
+        scene->addChild(fight);
+        const std::pair<Screen, const char*> screens[] = {
+            { Screen::MainMenu, "menu" },
+            { Screen::Versus, "versus" },
+            { Screen::ChallengePicker, "picker" },
+        };
+        for (const auto& [screen, name] : screens) {
+            ScreenRoutes::setSceneMaker(screen, [this, name = std::string(name)] {
+                routes.push_back(name);
+                return kite::Scene::create();
+            });
+        }
+        resetGlobal();
+    }
+    void TearDown() override
+    {
+        for (Screen screen : { Screen::MainMenu, Screen::Versus, Screen::ChallengePicker })
+            ScreenRoutes::setSceneMaker(screen, nullptr);
+        GameSceneTest::TearDown();
+        scene->release();
+    }
+
+    static void resetGlobal()
+    {
+        Global* global = Global::getInstance();
+        global->leaveChallengeRun();
+        global->challengeLevel = 1;
+        std::fill(std::begin(global->heroLocks), std::end(global->heroLocks), true);
+        global->musicOn = global->soundOn = true;
+    }
+
+    // The named widget of an overlay's layout.
+    static kite::ui::Widget* widget(GameOverlay* overlay, const char* name)
+    {
+        return overlay->rootWidget ? kite::ui::Helper::seekWidgetByName(overlay->rootWidget, name) : nullptr;
+    }
+
+    // One phase of a finger's touch at a point of the world, through the view (whose points are the
+    // world's, with y downwards).
+    void touchAt(void (kite::GLView::*phase)(int32_t, const int64_t[], const float[], const float[]),
+        const kite::Vec2& world)
+    {
+        const int64_t id = 1;
+        const float x = world.x;
+        const float viewY = 480.0f - world.y;
+        (view->*phase)(1, &id, &x, &viewY);
+    }
+    kite::Vec2 middleOf(kite::ui::Widget* w) const
+    {
+        const kite::Size size = w->getContentSize();
+        return w->convertToWorldSpace(kite::Vec2(size.width / 2, size.height / 2));
+    }
+    // A tap at the middle of the widget.
+    void tap(kite::ui::Widget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        const kite::Vec2 at = middleOf(w);
+        touchAt(&kite::GLView::handleTouchesBegin, at);
+        touchAt(&kite::GLView::handleTouchesEnd, at);
+    }
+    // Presses the widget, drags off it and lets go there.
+    void pressAndSlideOff(kite::ui::Widget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        const kite::Vec2 at = middleOf(w);
+        const kite::Vec2 away(5.0f, 5.0f);
+        touchAt(&kite::GLView::handleTouchesBegin, at);
+        touchAt(&kite::GLView::handleTouchesMove, away);
+        touchAt(&kite::GLView::handleTouchesEnd, away);
+    }
+
+    kite::Node* fight = nullptr;
+    ShellRecorder shell;
+    std::vector<std::string> routes;
+};
+
+}  // namespace game::test
