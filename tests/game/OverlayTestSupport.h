@@ -24,8 +24,7 @@ protected:
         GameSceneTest::SetUp();
         // A button's scene switch would release the running scene; the test still tears it down.
         scene->retain();
-        fight = kite::Layer::create();  // the fight layer's place
-        scene->addChild(fight);
+        newFight();
         const std::pair<Screen, const char*> screens[] = {
             { Screen::MainMenu, "menu" },
             { Screen::Versus, "versus" },
@@ -45,6 +44,15 @@ protected:
             ScreenRoutes::setSceneMaker(screen, nullptr);
         GameSceneTest::TearDown();
         scene->release();
+    }
+
+    // A fresh stand-in for the fight layer on the running scene, which is the scene a button of the
+    // last overlay led to, if any.
+    void newFight()
+    {
+        frame();
+        fight = kite::Layer::create();
+        director->getRunningScene()->addChild(fight);
     }
 
     static void resetGlobal()
