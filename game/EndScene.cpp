@@ -141,8 +141,7 @@ void EndScene::showUnlockedHeroes()
     const int firstLock = firstLockOf(level);
     // Heroes unlocked on an earlier pass of the level (after the boss sent the run back to level 1) are
     // not shown again.
-    const bool showsHeroes
-        = unlocksHeroes(level) && global->heroLocks[firstLock] && global->heroLocks[firstLock + 1];
+    const bool showsHeroes = unlocksHeroes(level) && global->heroLocks[firstLock] && global->heroLocks[firstLock + 1];
     for (int i = 0; i < 2; ++i) {
         auto* portrait = dynamic_cast<kite::ui::ImageView*>(portraits[i]);
         if (!portrait)

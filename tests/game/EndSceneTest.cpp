@@ -160,8 +160,8 @@ TEST_F(EndSceneTest, APassedLevelShowsTheHeroesItUnlocksOnlyWhileBothAreLocked)
         { 2, {}, true, { "SelectScene/Hero/r9.png", "SelectScene/Hero/r10.png" } },
         { 3, {}, true, { "SelectScene/Hero/r11.png", "SelectScene/Hero/r12.png" } },
         { 1, { 0, 1 }, false, {} },  // passed again after the boss sent the run back
-        { 3, { 5 }, false, {} },
-        { 4, {}, false, {} },
+        { 3, { 5 }, false, {} },  // one of the two already unlocked
+        { 4, {}, false, {} },  // the boss level unlocks nobody
         { 5, {}, true, {} },  // not a level: the portraits are left as the layout has them
     };
     kite::TextureCache* textures = kite::Director::getInstance()->getTextureCache();

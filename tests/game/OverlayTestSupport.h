@@ -72,8 +72,8 @@ protected:
 
     // One phase of a finger's touch at a point of the world, through the view (whose points are the
     // world's, with y downwards).
-    void touchAt(void (kite::GLView::*phase)(int32_t, const int64_t[], const float[], const float[]),
-        const kite::Vec2& world)
+    void touchAt(
+        void (kite::GLView::*phase)(int32_t, const int64_t[], const float[], const float[]), const kite::Vec2& world)
     {
         const int64_t id = 1;
         const float x = world.x;

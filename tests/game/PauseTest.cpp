@@ -1,8 +1,8 @@
 // The pause menu over a fight: what it asks of the shell, resuming, leaving for the main menu, and the
 // rule that the fight never carries two overlays.
+#include "game/Pause.h"
 #include "game/EndScene.h"
 #include "game/FightScene.h"
-#include "game/Pause.h"
 #include "tests/game/OverlayTestSupport.h"
 
 #include <gtest/gtest.h>
