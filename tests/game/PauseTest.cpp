@@ -14,18 +14,20 @@ using Calls = std::vector<std::string>;
 
 class PauseTest : public OverlayTest {
 protected:
-    // A pause menu over the fight whose resuming is written down with the shell's requests.
+    // A pause menu over the fight whose resuming is written down with the shell's requests; the
+    // requests of showing it are forgotten, so that a test sees those of its taps.
     Pause* showPause()
     {
         Pause* pause = Pause::showOn(fight, [this] { shell.calls.push_back("resumeAll"); });
         frame();
+        shell.calls.clear();
         return pause;
     }
 };
 
 TEST_F(PauseTest, ShowingAsksForAnInterstitialTheBannerAndThePromotionPanel)
 {
-    Pause* pause = showPause();
+    Pause* pause = Pause::showOn(fight, nullptr);
     ASSERT_NE(pause, nullptr);
     EXPECT_EQ(pause->getParent(), fight);
     EXPECT_EQ(shell.calls, (Calls { "showAdInterstitial", "showAdBanner", "showPromoPanel" }));
@@ -37,7 +39,6 @@ TEST_F(PauseTest, ResumeHandsTheFightBackAtOnceAndHidesThePanelThenTheBanner)
 {
     Pause* pause = showPause();
     ASSERT_NE(pause, nullptr);
-    shell.calls.clear();
     tap(widget(pause, "resume"));
     EXPECT_EQ(shell.calls, (Calls { "resumeAll", "hidePromoPanel", "hideAdBanner" }));
     EXPECT_FALSE(GameOverlay::isShownOn(fight));
@@ -60,7 +61,6 @@ TEST_F(PauseTest, MenuForgetsTheChallengeRunTheBlockFlagsAndTheBestComboButNotTh
 
     Pause* pause = showPause();
     ASSERT_NE(pause, nullptr);
-    shell.calls.clear();
     tap(widget(pause, "menu"));
 
     EXPECT_EQ(routes, (Calls { "menu" }));
@@ -81,7 +81,6 @@ TEST_F(PauseTest, APressThatSlidesOffAButtonDoesNothing)
 {
     Pause* pause = showPause();
     ASSERT_NE(pause, nullptr);
-    shell.calls.clear();
     pressAndSlideOff(widget(pause, "resume"));
     pressAndSlideOff(widget(pause, "menu"));
     EXPECT_TRUE(shell.calls.empty());
@@ -97,7 +96,6 @@ TEST_F(PauseTest, TwoTapsQueuedOnMenuLeaveOnceAndAResumeBehindThemDoesNothing)
 {
     Pause* pause = showPause();
     ASSERT_NE(pause, nullptr);
-    shell.calls.clear();
     tap(widget(pause, "menu"));
     tap(widget(pause, "menu"));
     tap(widget(pause, "resume"));
@@ -109,7 +107,6 @@ TEST_F(PauseTest, OverlaysNeverStack)
 {
     Pause* pause = showPause();
     ASSERT_NE(pause, nullptr);
-    shell.calls.clear();
     EXPECT_EQ(Pause::showOn(fight, nullptr), nullptr);
     EXPECT_EQ(EndScene::showOn(fight, RK_NORMAL_WON, 3, 0), nullptr);
     EXPECT_EQ(fight->getChildrenCount(), 1);
