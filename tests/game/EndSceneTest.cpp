@@ -106,6 +106,15 @@ TEST_F(EndSceneTest, EachKindShowsItsLayoutJingleAndWidgetsAndItsButtonsLeadOn)
     }
 }
 
+TEST_F(EndSceneTest, AnUnknownKindShowsNothingButStillAsksForAnInterstitial)
+{
+    EndScene* result = showResult(7, 3, 2);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->rootWidget, nullptr);
+    EXPECT_TRUE(effects.paths.empty());
+    EXPECT_EQ(shell.calls, (Calls { "showAdInterstitial" }));
+}
+
 TEST_F(EndSceneTest, StarsPopInForTheCountAndTheRestAreHidden)
 {
     struct Case {
