@@ -377,6 +377,10 @@ protected:
         }
     }
 
+    // The fields every moving node reads or writes each frame come first, close together, so that the
+    // setters, the visit and the draw touch few cache lines: geometry, the tree links, the dirty flags,
+    // then the two matrices the visit builds. The rest follows.
+
     // Geometry.
     float _rotationX = 0.0f;
     float _rotationY = 0.0f;
@@ -387,48 +391,53 @@ protected:
     float _scaleZ = 1.0f;
     Vec2 _position;
     float _positionZ = 0.0f;
-    Vec2 _normalizedPosition;
-    bool _usingNormalizedPosition = false;
-    bool _normalizedPositionDirty = false;
     float _skewX = 0.0f;
     float _skewY = 0.0f;
     Vec2 _anchorPointInPoints;
     Vec2 _anchorPoint;
     Size _contentSize;
-    bool _contentSizeDirty = false;
 
-    // Transforms; the local one and its inverse are caches rebuilt by const getters.
-    Mat4 _modelViewTransform;
-    mutable Mat4 _transform;
-    mutable bool _transformDirty = true;
-    mutable Mat4 _inverse;
-    mutable bool _inverseDirty = true;
-    Mat4 _additionalTransform;
-    bool _useAdditionalTransform = false;
-    bool _transformUpdated = true;
-
-    // Tree, order and identity.
+    // Tree and drawing order.
     int32_t _localZOrder = 0;
     float _globalZOrder = 0.0f;
-    Vector<Node*> _children;
     Node* _parent = nullptr;
+    Vector<Node*> _children;
+    GLProgramState* _glProgramState = nullptr;
+    uint16_t _cameraMask = 1;
+
+    // Flags. The local transform and its inverse are caches rebuilt by const getters.
+    bool _visible = true;
+    bool _transformUpdated = true;
+    mutable bool _transformDirty = true;
+    mutable bool _inverseDirty = true;
+    bool _contentSizeDirty = false;
+    bool _usingNormalizedPosition = false;
+    bool _normalizedPositionDirty = false;
+    bool _useAdditionalTransform = false;
+    bool _ignoreAnchorPointForPosition = false;
+    bool _reorderChildDirty = false;
+    bool _running = false;
+    bool _isTransitionFinished = false;
+
+    // Transforms.
+    Mat4 _modelViewTransform;
+    mutable Mat4 _transform;
+
+    mutable Mat4 _inverse;
+    Mat4 _additionalTransform;
+    Vec2 _normalizedPosition;
+
+    // Identity and attachments.
     int32_t _tag = -1;
+    int32_t _orderOfArrival = 0;
     std::string _name;
     size_t _hashOfName = 0;
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
-    GLProgramState* _glProgramState = nullptr;
-    int32_t _orderOfArrival = 0;
 
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
-
-    bool _running = false;
-    bool _visible = true;
-    bool _ignoreAnchorPointForPosition = false;
-    bool _reorderChildDirty = false;
-    bool _isTransitionFinished = false;
 
     // Script hooks; no engine is installed, so the handler stays 0 and the type NONE.
     int32_t _updateScriptHandler = 0;
@@ -444,8 +453,6 @@ protected:
     Color3B _realColor = Color3B::WHITE;
     bool _cascadeColorEnabled = false;
     bool _cascadeOpacityEnabled = false;
-
-    uint16_t _cameraMask = 1;
 
     std::function<void()> _onEnterCallback;
     std::function<void()> _onExitCallback;

@@ -159,25 +159,27 @@ protected:
     // texture, for one that has a parent already, or when the batch has no room.
     bool joinBatch(Node* child);
 
-    TextureAtlas* _textureAtlas = nullptr;
-    int64_t _atlasIndex = INDEX_NOT_INITIALIZED;
-    SpriteBatchNode* _batchNode = nullptr;
+    // What the draw or the batch reads each frame comes first, next to the quad and its command.
     bool _dirty = false;
     bool _recursiveDirty = false;
     bool _shouldBeHidden = false;
-    Mat4 _transformToBatch;
+    bool _insideBounds = true;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     Texture2D* _texture = nullptr;
-    QuadCommand _quadCommand;
-    Rect _rect;
-    bool _rectRotated = false;
+    SpriteBatchNode* _batchNode = nullptr;
+    TextureAtlas* _textureAtlas = nullptr;
+    int64_t _atlasIndex = INDEX_NOT_INITIALIZED;
     Vec2 _offsetPosition;
-    Vec2 _unflippedOffsetPositionFromCenter;
+    Rect _rect;
     TexturedQuad _quad;
+    QuadCommand _quadCommand;
+    Mat4 _transformToBatch;
+
+    bool _rectRotated = false;
     bool _opacityModifyRGB = false;
     bool _flippedX = false;
     bool _flippedY = false;
-    bool _insideBounds = true;
+    Vec2 _unflippedOffsetPositionFromCenter;
 };
 
 }  // namespace kite
