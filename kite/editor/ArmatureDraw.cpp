@@ -37,8 +37,7 @@ void Armature::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
         return;
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
     Director* director = Director::getInstance();
-    director->pushMatrix(Director::MatrixStackType::MODELVIEW);
-    director->loadMatrix(Director::MatrixStackType::MODELVIEW, _modelViewTransform);
+    director->pushModelView(_modelViewTransform);
     sortAllChildren();
     draw(renderer, _modelViewTransform, flags);
     director->popMatrix(Director::MatrixStackType::MODELVIEW);

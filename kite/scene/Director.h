@@ -105,6 +105,10 @@ public:
 
     // --- Matrix stacks (types other than the three do nothing) ---
     void pushMatrix(MatrixStackType type);
+    // Pushes matrix onto the MODELVIEW stack, to be popped with popMatrix. Each node's visit pushes its
+    // model-view, and most nodes never change the stack while they draw, so matrix is only referred to
+    // until something changes the stack; it must stay alive and unchanged until it is popped.
+    void pushModelView(const Mat4& matrix);
     void popMatrix(MatrixStackType type);
     void loadIdentityMatrix(MatrixStackType type);
     void loadMatrix(MatrixStackType type, const Mat4& matrix);
@@ -182,6 +186,8 @@ protected:
     void initMatrixStack();
     // The stack of type; null for values other than the three.
     std::vector<Mat4>* matrixStack(MatrixStackType type);
+    // Copies a matrix pushed by reference onto the MODELVIEW stack.
+    void settlePushedModelView();
     void setNextScene();
     void purgeDirector();
     void calculateDeltaTime();
@@ -194,6 +200,8 @@ protected:
     bool _purgeDirectorInNextLoop = false;
 
     std::vector<Mat4> _modelViewMatrixStack;
+    // The MODELVIEW top pushed by pushModelView and not copied onto the stack yet; null when none.
+    const Mat4* _pushedModelView = nullptr;
     std::vector<Mat4> _projectionMatrixStack;
     std::vector<Mat4> _textureMatrixStack;
 

@@ -22,6 +22,7 @@ std::vector<Mat4>* Director::matrixStack(MatrixStackType type)
 {
     switch (type) {
     case MatrixStackType::MODELVIEW:
+        settlePushedModelView();
         return &_modelViewMatrixStack;
     case MatrixStackType::PROJECTION:
         return &_projectionMatrixStack;
@@ -33,6 +34,7 @@ std::vector<Mat4>* Director::matrixStack(MatrixStackType type)
 
 void Director::initMatrixStack()
 {
+    _pushedModelView = nullptr;
     _modelViewMatrixStack.assign(1, Mat4::IDENTITY);
     _projectionMatrixStack.assign(1, Mat4::IDENTITY);
     _textureMatrixStack.assign(1, Mat4::IDENTITY);
@@ -49,8 +51,27 @@ void Director::pushMatrix(MatrixStackType type)
         stack->push_back(stack->back());
 }
 
+void Director::pushModelView(const Mat4& matrix)
+{
+    settlePushedModelView();
+    _pushedModelView = &matrix;
+}
+
+void Director::settlePushedModelView()
+{
+    if (!_pushedModelView)
+        return;
+    _modelViewMatrixStack.push_back(*_pushedModelView);
+    _pushedModelView = nullptr;
+}
+
 void Director::popMatrix(MatrixStackType type)
 {
+    // A matrix pushed by reference and never settled leaves nothing on the stack to pop.
+    if (type == MatrixStackType::MODELVIEW && _pushedModelView) {
+        _pushedModelView = nullptr;
+        return;
+    }
     // The last matrix stays: every reader relies on a top being there.
     std::vector<Mat4>* stack = matrixStack(type);
     if (stack && stack->size() > 1)
@@ -81,7 +102,7 @@ const Mat4& Director::getMatrix(MatrixStackType type) const
         return _textureMatrixStack.back();
     if (type == MatrixStackType::PROJECTION)
         return _projectionMatrixStack.back();
-    return _modelViewMatrixStack.back();
+    return _pushedModelView ? *_pushedModelView : _modelViewMatrixStack.back();
 }
 
 void Director::setGLDefaultValues()

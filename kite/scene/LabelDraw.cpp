@@ -113,8 +113,7 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
     }
 
     Director* director = Director::getInstance();
-    director->pushMatrix(Director::MatrixStackType::MODELVIEW);
-    director->loadMatrix(Director::MatrixStackType::MODELVIEW, _modelViewTransform);
+    director->pushModelView(_modelViewTransform);
     if (_textSprite)
         drawTextSprite(renderer, flags);
     else

@@ -47,8 +47,7 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
 
     Director* director = Director::getInstance();
-    director->pushMatrix(Director::MatrixStackType::MODELVIEW);
-    director->loadMatrix(Director::MatrixStackType::MODELVIEW, _modelViewTransform);
+    director->pushModelView(_modelViewTransform);
 
     visitChildrenAndDraw(renderer, flags);
 

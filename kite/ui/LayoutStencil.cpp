@@ -118,8 +118,7 @@ void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransfor
     ++stencilVisitDepth;
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
     Director* director = Director::getInstance();
-    director->pushMatrix(Director::MatrixStackType::MODELVIEW);
-    director->loadMatrix(Director::MatrixStackType::MODELVIEW, _modelViewTransform);
+    director->pushModelView(_modelViewTransform);
 
     _groupCommand.init(_globalZOrder);
     renderer->addCommand(&_groupCommand);

@@ -376,8 +376,7 @@ void Scale9Sprite::visit(Renderer* renderer, const Mat4& parentTransform, uint32
         return;
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
     Director* director = Director::getInstance();
-    director->pushMatrix(Director::MatrixStackType::MODELVIEW);
-    director->loadMatrix(Director::MatrixStackType::MODELVIEW, _modelViewTransform);
+    director->pushModelView(_modelViewTransform);
 
     sortAllChildren();
     sortAllProtectedChildren();

@@ -79,6 +79,41 @@ TEST_F(DirectorProjectionTest, StacksPushCopiesPopRestoresAndUnknownTypesDoNothi
     EXPECT_EQ(director->getMatrix(Type::TEXTURE), moved);
 }
 
+TEST_F(DirectorProjectionTest, ModelViewPushedByReferenceActsAsAPushAndALoad)
+{
+    const Mat4 below = translation(1.0f, 0.0f, 0.0f);
+    director->loadMatrix(Type::MODELVIEW, below);
+    Mat4 outer = translation(2.0f, 0.0f, 0.0f);
+    director->pushModelView(outer);
+    EXPECT_EQ(director->getMatrix(Type::MODELVIEW), outer);
+
+    // Pushes under it (a node drawing its children) see it and give it back as it was.
+    const Mat4 inner = translation(3.0f, 0.0f, 0.0f);
+    director->pushModelView(inner);
+    EXPECT_EQ(director->getMatrix(Type::MODELVIEW), inner);
+    director->popMatrix(Type::MODELVIEW);
+    EXPECT_EQ(director->getMatrix(Type::MODELVIEW), outer);
+    director->pushMatrix(Type::MODELVIEW);
+    director->multiplyMatrix(Type::MODELVIEW, inner);
+    EXPECT_EQ(director->getMatrix(Type::MODELVIEW), translation(5.0f, 0.0f, 0.0f));
+    director->popMatrix(Type::MODELVIEW);
+    EXPECT_EQ(director->getMatrix(Type::MODELVIEW), outer);
+
+    // Changing the top changes the stack's copy, not the matrix it was pushed from.
+    director->loadIdentityMatrix(Type::MODELVIEW);
+    EXPECT_EQ(director->getMatrix(Type::MODELVIEW), Mat4::IDENTITY);
+    EXPECT_EQ(outer, translation(2.0f, 0.0f, 0.0f));
+    director->popMatrix(Type::MODELVIEW);
+    EXPECT_EQ(director->getMatrix(Type::MODELVIEW), below);
+
+    // Popped without any change in between: the stack is as it was.
+    director->pushModelView(outer);
+    director->popMatrix(Type::MODELVIEW);
+    EXPECT_EQ(director->getMatrix(Type::MODELVIEW), below);
+    director->popMatrix(Type::MODELVIEW);
+    EXPECT_EQ(director->getMatrix(Type::MODELVIEW), below) << "the last matrix stays";
+}
+
 TEST_F(DirectorProjectionTest, PoppingTheLastMatrixKeepsIt)
 {
     director->loadMatrix(Type::PROJECTION, translation(3.0f, 0.0f, 0.0f));
