@@ -39,6 +39,30 @@ void MathUtil::multiplyMatrix(const float* a, const float* b, float* dst)
         _mm_storeu_ps(dst + 4 * c, columns[c]);
 }
 
+void MathUtil::multiplyMatrixByPlanar(const float* a, const float* b, float* dst)
+{
+    const __m128 a0 = _mm_loadu_ps(a);
+    const __m128 a1 = _mm_loadu_ps(a + 4);
+    const __m128 a2 = _mm_loadu_ps(a + 8);
+    const __m128 a3 = _mm_loadu_ps(a + 12);
+    const __m128 b0 = _mm_loadu_ps(b);
+    const __m128 b1 = _mm_loadu_ps(b + 4);
+    const __m128 b3 = _mm_loadu_ps(b + 12);
+    // Column by column, the products by b's nonzero entries only, summed in multiplyMatrix's order.
+    const __m128 column0 = _mm_add_ps(_mm_mul_ps(a0, _mm_shuffle_ps(b0, b0, _MM_SHUFFLE(0, 0, 0, 0))),
+        _mm_mul_ps(a1, _mm_shuffle_ps(b0, b0, _MM_SHUFFLE(1, 1, 1, 1))));
+    const __m128 column1 = _mm_add_ps(_mm_mul_ps(a0, _mm_shuffle_ps(b1, b1, _MM_SHUFFLE(0, 0, 0, 0))),
+        _mm_mul_ps(a1, _mm_shuffle_ps(b1, b1, _MM_SHUFFLE(1, 1, 1, 1))));
+    const __m128 column2 = _mm_mul_ps(a2, _mm_set1_ps(b[10]));
+    __m128 column3 = _mm_add_ps(_mm_mul_ps(a0, _mm_shuffle_ps(b3, b3, _MM_SHUFFLE(0, 0, 0, 0))),
+        _mm_mul_ps(a1, _mm_shuffle_ps(b3, b3, _MM_SHUFFLE(1, 1, 1, 1))));
+    column3 = _mm_add_ps(_mm_add_ps(column3, _mm_mul_ps(a2, _mm_shuffle_ps(b3, b3, _MM_SHUFFLE(2, 2, 2, 2)))), a3);
+    _mm_storeu_ps(dst, column0);
+    _mm_storeu_ps(dst + 4, column1);
+    _mm_storeu_ps(dst + 8, column2);
+    _mm_storeu_ps(dst + 12, column3);
+}
+
 void MathUtil::transposeMatrix(const float* m, float* dst)
 {
     __m128 c0 = _mm_loadu_ps(m);
@@ -102,6 +126,11 @@ void MathUtil::multiplyMatrix(const float* a, const float* b, float* dst)
     MathUtilPlain::multiplyMatrix(a, b, dst);
 }
 
+void MathUtil::multiplyMatrixByPlanar(const float* a, const float* b, float* dst)
+{
+    MathUtilPlain::multiplyMatrixByPlanar(a, b, dst);
+}
+
 void MathUtil::transposeMatrix(const float* m, float* dst)
 {
     MathUtilPlain::transposeMatrix(m, dst);
@@ -123,5 +152,11 @@ void MathUtil::crossVec3(const float* p, const float* q, float* dst)
 }
 
 #endif
+
+bool MathUtil::isPlanar(const float* m)
+{
+    return m[2] == 0.0f && m[3] == 0.0f && m[6] == 0.0f && m[7] == 0.0f && m[8] == 0.0f && m[9] == 0.0f
+        && m[11] == 0.0f && m[15] == 1.0f;
+}
 
 } // namespace kite

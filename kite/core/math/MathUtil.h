@@ -11,6 +11,13 @@ struct MathUtil {
     static void multiplyMatrix(const float* m, float scalar, float* dst);
     // dst = a x b: dst[4c + r] = sum over k of a[4k + r] * b[4c + k], summed in k order.
     static void multiplyMatrix(const float* a, const float* b, float* dst);
+    // dst = a x b for a planar b (see isPlanar): the product multiplyMatrix gives, up to the sign of
+    // zeros, without the products by b's fixed zeros and ones.
+    static void multiplyMatrixByPlanar(const float* a, const float* b, float* dst);
+    // True when m only turns, scales, shears and moves within the plane, besides a scale and a move
+    // along Z: entries 2, 3, 6, 7, 8, 9 and 11 are 0 and entry 15 is 1. The local transform of a node
+    // without a 3D tilt is.
+    static bool isPlanar(const float* m);
     static void transposeMatrix(const float* m, float* dst);
     // Writes x, y and z of m * (x, y, z, w): three floats.
     static void transformVec4(const float* m, float x, float y, float z, float w, float* dst);
@@ -25,6 +32,7 @@ struct MathUtil {
 struct MathUtilPlain {
     static void multiplyMatrix(const float* m, float scalar, float* dst);
     static void multiplyMatrix(const float* a, const float* b, float* dst);
+    static void multiplyMatrixByPlanar(const float* a, const float* b, float* dst);
     static void transposeMatrix(const float* m, float* dst);
     static void transformVec4(const float* m, float x, float y, float z, float w, float* dst);
     static void transformVec4(const float* m, const float* v, float* dst);

@@ -24,6 +24,18 @@ void MathUtilPlain::multiplyMatrix(const float* a, const float* b, float* dst)
     std::memcpy(dst, product, sizeof(product));
 }
 
+void MathUtilPlain::multiplyMatrixByPlanar(const float* a, const float* b, float* dst)
+{
+    float product[16];
+    for (int row = 0; row < 4; ++row) {
+        product[row] = a[row] * b[0] + a[4 + row] * b[1];
+        product[4 + row] = a[row] * b[4] + a[4 + row] * b[5];
+        product[8 + row] = a[8 + row] * b[10];
+        product[12 + row] = a[row] * b[12] + a[4 + row] * b[13] + a[8 + row] * b[14] + a[12 + row];
+    }
+    std::memcpy(dst, product, sizeof(product));
+}
+
 void MathUtilPlain::transposeMatrix(const float* m, float* dst)
 {
     float transposed[16];

@@ -59,6 +59,43 @@ TEST_F(MathUtilTest, MatrixProductMatchesReferenceIncludingAliasedDestinations)
     }
 }
 
+TEST_F(MathUtilTest, ProductByAPlanarMatrixMatchesTheFullProduct)
+{
+    for (int round = 0; round < ROUNDS; ++round) {
+        float a[16], b[16], full[16], plain[16], actual[16];
+        fill(a, 16);
+        fill(b, 16);
+        for (int fixedZero : { 2, 3, 6, 7, 8, 9, 11 })
+            b[fixedZero] = 0.0f;
+        b[15] = 1.0f;
+        ASSERT_TRUE(MathUtil::isPlanar(b));
+        MathUtil::multiplyMatrix(a, b, full);
+        MathUtilPlain::multiplyMatrixByPlanar(a, b, plain);
+        MathUtil::multiplyMatrixByPlanar(a, b, actual);
+        expectSame(actual, plain, 16);
+        expectSame(actual, full, 16);
+
+        float intoA[16];
+        std::memcpy(intoA, a, sizeof(a));
+        MathUtil::multiplyMatrixByPlanar(intoA, b, intoA);
+        expectSame(intoA, full, 16);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(MathUtilTest, PlanarMeansNothingOutsideThePlaneButAZScaleAndMove)
+{
+    float m[16] = { 2, 3, 0, 0, 4, 5, 0, 0, 0, 0, 7, 0, 8, 9, 10, 1 };
+    EXPECT_TRUE(MathUtil::isPlanar(m));
+    for (int entry : { 2, 3, 6, 7, 8, 9, 11, 15 }) {
+        float tilted[16];
+        std::memcpy(tilted, m, sizeof(m));
+        tilted[entry] += 0.5f;
+        EXPECT_FALSE(MathUtil::isPlanar(tilted)) << "entry " << entry;
+    }
+}
+
 TEST_F(MathUtilTest, ProductFollowsColumnMajorDefinition)
 {
     float a[16], b[16], product[16];
