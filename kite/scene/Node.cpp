@@ -72,6 +72,13 @@ bool Node::init()
     return true;
 }
 
+Node::SeldomUsed& Node::seldomUsed() const
+{
+    if (!_seldomUsed)
+        _seldomUsed = std::make_unique<SeldomUsed>();
+    return *_seldomUsed;
+}
+
 std::string Node::getDescription() const
 {
     char text[48];

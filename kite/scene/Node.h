@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace kite {
@@ -337,15 +338,15 @@ public:
     void stopAllActions();
 
     // Run first by the matching life-cycle hook.
-    void setOnEnterCallback(const std::function<void()>& callback) { _onEnterCallback = callback; }
-    void setOnExitCallback(const std::function<void()>& callback) { _onExitCallback = callback; }
+    void setOnEnterCallback(const std::function<void()>& callback) { seldomUsed().onEnter = callback; }
+    void setOnExitCallback(const std::function<void()>& callback) { seldomUsed().onExit = callback; }
     void setOnEnterTransitionDidFinishCallback(const std::function<void()>& callback)
     {
-        _onEnterTransitionDidFinishCallback = callback;
+        seldomUsed().onEnterTransitionDidFinish = callback;
     }
     void setOnExitTransitionDidStartCallback(const std::function<void()>& callback)
     {
-        _onExitTransitionDidStartCallback = callback;
+        seldomUsed().onExitTransitionDidStart = callback;
     }
 
     ScriptType getScriptType() const { return _scriptType; }
@@ -353,6 +354,8 @@ public:
 protected:
     // Marks the local transform, its inverse and the model-view for rebuilding.
     void setDirtyFlags();
+    // Writes parentTransform x the local transform into result.
+    void multiplyByLocalTransform(const Mat4& parentTransform, Mat4* result) const;
     void addChildHelper(Node* child, int32_t localZOrder, int32_t tag, const std::string& name, bool setTag);
     // Finishes adding a child already put in one of this node's lists: links it, gives it the next
     // order of arrival, lets it enter when this node runs and refreshes the cascaded colour and opacity.
@@ -367,6 +370,20 @@ protected:
     bool isSelfOrAncestor(const Node* node) const;
     // Calls hook on each node of the list in order. Walked by index with each node held, so a hook that
     // adds or removes nodes of the list reads no freed storage.
+    // What few nodes ever use, kept out of the node so that the many small moving nodes stay small:
+    // made on first use and owned by the node.
+    struct SeldomUsed {
+        Mat4 inverse;
+        Mat4 additionalTransform;
+        std::function<void()> onEnter;
+        std::function<void()> onExit;
+        std::function<void()> onEnterTransitionDidFinish;
+        std::function<void()> onExitTransitionDidStart;
+    };
+    SeldomUsed& seldomUsed() const;
+    // Calls the life-cycle callback that member selects, when one was set.
+    void runLifecycleCallback(std::function<void()> SeldomUsed::*callback) const;
+
     template <class Hook> static void forEachHeld(const Vector<Node*>& nodes, Hook hook)
     {
         for (ssize_t i = 0; i < nodes.size(); ++i) {
@@ -378,32 +395,12 @@ protected:
     }
 
     // The fields every moving node reads or writes each frame come first, close together, so that the
-    // setters, the visit and the draw touch few cache lines: geometry, the tree links, the dirty flags,
-    // then the two matrices the visit builds. The rest follows.
-
-    // Geometry.
-    float _rotationX = 0.0f;
-    float _rotationY = 0.0f;
+    // setters, the visit and the draw touch few cache lines: what the setters of a moving node change
+    // (position, rotation, the dirty flags) in the first line, then the rest of the geometry, the tree
+    // links, and the two matrices the visit builds. The rest follows.
+    Vec2 _position;
     float _rotationZ_X = 0.0f;
     float _rotationZ_Y = 0.0f;
-    float _scaleX = 1.0f;
-    float _scaleY = 1.0f;
-    float _scaleZ = 1.0f;
-    Vec2 _position;
-    float _positionZ = 0.0f;
-    float _skewX = 0.0f;
-    float _skewY = 0.0f;
-    Vec2 _anchorPointInPoints;
-    Vec2 _anchorPoint;
-    Size _contentSize;
-
-    // Tree and drawing order.
-    int32_t _localZOrder = 0;
-    float _globalZOrder = 0.0f;
-    Node* _parent = nullptr;
-    Vector<Node*> _children;
-    GLProgramState* _glProgramState = nullptr;
-    uint16_t _cameraMask = 1;
 
     // Flags. The local transform and its inverse are caches rebuilt by const getters.
     bool _visible = true;
@@ -419,12 +416,34 @@ protected:
     bool _running = false;
     bool _isTransitionFinished = false;
 
+    float _scaleX = 1.0f;
+    float _scaleY = 1.0f;
+
+    // Tree.
+    Vector<Node*> _children;
+    Node* _parent = nullptr;
+
+    // The rest of the geometry.
+    float _scaleZ = 1.0f;
+    float _positionZ = 0.0f;
+    float _rotationX = 0.0f;
+    float _rotationY = 0.0f;
+    float _skewX = 0.0f;
+    float _skewY = 0.0f;
+    Vec2 _anchorPointInPoints;
+    Vec2 _anchorPoint;
+    Size _contentSize;
+
+    // Drawing order and program.
+    int32_t _localZOrder = 0;
+    float _globalZOrder = 0.0f;
+    GLProgramState* _glProgramState = nullptr;
+    uint16_t _cameraMask = 1;
+
     // Transforms.
     Mat4 _modelViewTransform;
     mutable Mat4 _transform;
 
-    mutable Mat4 _inverse;
-    Mat4 _additionalTransform;
     Vec2 _normalizedPosition;
 
     // Identity and attachments.
@@ -454,10 +473,8 @@ protected:
     bool _cascadeColorEnabled = false;
     bool _cascadeOpacityEnabled = false;
 
-    std::function<void()> _onEnterCallback;
-    std::function<void()> _onExitCallback;
-    std::function<void()> _onEnterTransitionDidFinishCallback;
-    std::function<void()> _onExitTransitionDidStartCallback;
+    // The inverse, the additional transform and the life-cycle callbacks; null until one is used.
+    mutable std::unique_ptr<SeldomUsed> _seldomUsed;
 };
 
 } // namespace kite

@@ -7,10 +7,15 @@
 
 namespace kite {
 
+void Node::runLifecycleCallback(std::function<void()> SeldomUsed::*callback) const
+{
+    if (_seldomUsed && _seldomUsed.get()->*callback)
+        (_seldomUsed.get()->*callback)();
+}
+
 void Node::onEnter()
 {
-    if (_onEnterCallback)
-        _onEnterCallback();
+    runLifecycleCallback(&SeldomUsed::onEnter);
     if (_scriptType == ScriptType::JAVASCRIPT && ScriptEngineManager::sendNodeEventToEngine(this, kNodeOnEnter))
         return;
 
@@ -25,8 +30,7 @@ void Node::onEnter()
 
 void Node::onEnterTransitionDidFinish()
 {
-    if (_onEnterTransitionDidFinishCallback)
-        _onEnterTransitionDidFinishCallback();
+    runLifecycleCallback(&SeldomUsed::onEnterTransitionDidFinish);
     if (_scriptType == ScriptType::JAVASCRIPT
         && ScriptEngineManager::sendNodeEventToEngine(this, kNodeOnEnterTransitionDidFinish))
         return;
@@ -40,8 +44,7 @@ void Node::onEnterTransitionDidFinish()
 
 void Node::onExitTransitionDidStart()
 {
-    if (_onExitTransitionDidStartCallback)
-        _onExitTransitionDidStartCallback();
+    runLifecycleCallback(&SeldomUsed::onExitTransitionDidStart);
     if (_scriptType == ScriptType::JAVASCRIPT
         && ScriptEngineManager::sendNodeEventToEngine(this, kNodeOnExitTransitionDidStart))
         return;
@@ -54,8 +57,7 @@ void Node::onExitTransitionDidStart()
 
 void Node::onExit()
 {
-    if (_onExitCallback)
-        _onExitCallback();
+    runLifecycleCallback(&SeldomUsed::onExit);
     if (_scriptType == ScriptType::JAVASCRIPT && ScriptEngineManager::sendNodeEventToEngine(this, kNodeOnExit))
         return;
 

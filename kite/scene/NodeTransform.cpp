@@ -110,7 +110,7 @@ const Mat4& Node::getNodeToParentTransform() const
     }
 
     if (_useAdditionalTransform)
-        m = m * _additionalTransform;
+        m = m * _seldomUsed->additionalTransform;
 
     _transformDirty = false;
     return _transform;
@@ -129,7 +129,7 @@ void Node::setAdditionalTransform(const Mat4* additional)
 {
     _useAdditionalTransform = additional != nullptr;
     if (additional)
-        _additionalTransform = *additional;
+        seldomUsed().additionalTransform = *additional;
     setDirtyFlags();
 }
 
@@ -137,10 +137,10 @@ const Mat4& Node::getParentToNodeTransform() const
 {
     if (_inverseDirty) {
         // Inverts the current local transform, not a stale one left from before a geometry change.
-        _inverse = getNodeToParentTransform().getInversed();
+        seldomUsed().inverse = getNodeToParentTransform().getInversed();
         _inverseDirty = false;
     }
-    return _inverse;
+    return seldomUsed().inverse;
 }
 
 AffineTransform Node::getNodeToParentAffineTransform() const

@@ -1,5 +1,6 @@
 // The per-frame walk over the tree that refreshes model-view matrices and lets each node draw.
 
+#include "kite/core/math/MathUtil.h"
 #include "kite/scene/Camera.h"
 #include "kite/scene/Director.h"
 #include "kite/scene/Node.h"
@@ -21,7 +22,7 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     if (_contentSizeDirty)
         flags |= FLAGS_CONTENT_SIZE_DIRTY;
     if (flags & (FLAGS_TRANSFORM_DIRTY | FLAGS_CONTENT_SIZE_DIRTY))
-        _modelViewTransform = transform(parentTransform);
+        multiplyByLocalTransform(parentTransform, &_modelViewTransform);
 
     _transformUpdated = false;
     _contentSizeDirty = false;
@@ -30,7 +31,19 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
 
 Mat4 Node::transform(const Mat4& parentTransform)
 {
-    return parentTransform * getNodeToParentTransform();
+    Mat4 result;
+    multiplyByLocalTransform(parentTransform, &result);
+    return result;
+}
+
+void Node::multiplyByLocalTransform(const Mat4& parentTransform, Mat4* result) const
+{
+    // A node without a 3D tilt (nearly every one) keeps to the plane: half the products are left out.
+    const Mat4& local = getNodeToParentTransform();
+    if (MathUtil::isPlanar(local.m))
+        MathUtil::multiplyMatrixByPlanar(parentTransform.m, local.m, result->m);
+    else
+        Mat4::multiply(parentTransform, local, result);
 }
 
 bool Node::isVisitableByVisitingCamera() const

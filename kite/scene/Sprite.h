@@ -171,9 +171,10 @@ protected:
     int64_t _atlasIndex = INDEX_NOT_INITIALIZED;
     Vec2 _offsetPosition;
     Rect _rect;
+    // Batched, a dirty sprite writes the first two; on its own, it draws the quad through the command.
+    Mat4 _transformToBatch;
     TexturedQuad _quad;
     QuadCommand _quadCommand;
-    Mat4 _transformToBatch;
 
     bool _rectRotated = false;
     bool _opacityModifyRGB = false;

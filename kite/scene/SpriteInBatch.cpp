@@ -38,7 +38,7 @@ void Sprite::updateTransform()
         } else {
             _shouldBeHidden = false;
             if (spriteParent)
-                _transformToBatch = spriteParent->_transformToBatch * getNodeToParentTransform();
+                multiplyByLocalTransform(spriteParent->_transformToBatch, &_transformToBatch);
             else
                 _transformToBatch = getNodeToParentTransform();
 
