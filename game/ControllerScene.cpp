@@ -6,6 +6,7 @@
 #include "game/FightScene.h"
 #include "game/Hero.h"
 #include "game/ScreenLayout.h"
+#include "game/ScreenRoutes.h"
 #include "game/Stage.h"
 #include "kite/core/EventListenerTouch.h"
 #include "kite/core/Touch.h"
@@ -96,8 +97,10 @@ bool ControllerScene::init()
 void ControllerScene::addPanel()
 {
     fightButton = ScreenLayout::find(rootWidget, "fight", kLayout);
-    if (fightButton)
+    if (fightButton) {
         fightButton->setTag(kFightButtonTag);
+        fightButton->setTouchEventTarget(this, &ControllerScene::onFight);
+    }
     introduce = ScreenLayout::find(rootWidget, "introduce", kLayout);
     guideMove = ScreenLayout::find(rootWidget, "guideMoveIntroduce", kLayout);
     guideAtk = ScreenLayout::find(rootWidget, "guideAtkIntroduce", kLayout);
@@ -228,6 +231,12 @@ bool ControllerScene::tryStartSpecial()
     hero->spendEnergyStock();
     firstTap = secondTap = false;
     return true;
+}
+
+void ControllerScene::onFight(kite::Ref*, kite::ui::Widget::TouchEventType type)
+{
+    if (type == kite::ui::Widget::TouchEventType::BEGAN)
+        ScreenRoutes::goTo(Screen::Versus);
 }
 
 void ControllerScene::onAttackButton(kite::Ref* sender, kite::ui::Widget::TouchEventType type)

@@ -26,6 +26,8 @@ public:
     void setBg(kite::Node* node) { background = node; }
     void setHero(Hero* hero) { this->hero = hero; }
 
+    // The practice stage's way out: the versus splash, on the press.
+    void onFight(kite::Ref* sender, kite::ui::Widget::TouchEventType type);
     void onAttackButton(kite::Ref* sender, kite::ui::Widget::TouchEventType type);
     // Fires the special when walking after a double tap with a stock held.
     bool tryStartSpecial();

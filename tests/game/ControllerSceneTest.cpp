@@ -5,6 +5,7 @@
 #include "game/Global.h"
 #include "game/Hero.h"
 #include "game/HerosAnim.h"
+#include "game/ScreenRoutes.h"
 #include "host/InputEvents.h"
 #include "host/TickSource.h"
 #include "kite/editor/ArmatureAnimation.h"
@@ -267,6 +268,20 @@ TEST_F(ControllerSceneTest, TheButtonsActOnThePress)
     EXPECT_FALSE(controls->busy);
     EXPECT_EQ(hero->getState(), HS_IDLE) << "the jump's end";
     EXPECT_NEAR(hero->getPositionY(), -40.0f, 0.01f);
+}
+
+TEST_F(ControllerSceneTest, TheFightButtonLeadsToTheVersusSplashOnThePress)
+{
+    kite::Scene* versus = nullptr;
+    ScreenRoutes::setSceneMaker(Screen::Versus, [&versus] { return versus = kite::Scene::create(); });
+    ASSERT_NE(controls->fightButton, nullptr);
+    const kite::Size size = controls->fightButton->getContentSize();
+    const kite::Vec2 centre = controls->fightButton->convertToWorldSpace(kite::Vec2(size.width / 2, size.height / 2));
+    press(Pixel { static_cast<int>(centre.x), 480 - static_cast<int>(centre.y) });
+    EXPECT_NE(versus, nullptr) << "on the press, not the release";
+    frame();
+    EXPECT_EQ(director->getRunningScene(), versus);
+    ScreenRoutes::setSceneMaker(Screen::Versus, nullptr);
 }
 
 TEST_F(ControllerSceneTest, HoldingDownRightSlidesOnceForAThirdOfASecond)
