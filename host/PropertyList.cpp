@@ -266,18 +266,24 @@ void printObject(PlistPrinter& printer, const PlistObject& object)
     printer.CloseElement();
 }
 
+// The document's top object: the element inside <plist>, or the root itself when there is no
+// <plist> wrapper. Null when the text is empty or not XML.
+const XMLElement* topObject(tinyxml2::XMLDocument& document, const char* text, size_t size)
+{
+    if (!text || size == 0 || document.Parse(text, size) != tinyxml2::XML_SUCCESS)
+        return nullptr;
+    const XMLElement* root = document.RootElement();
+    if (root && std::strcmp(root->Name(), "plist") == 0)
+        root = root->FirstChildElement();
+    return root;
+}
+
 }  // namespace
 
 std::optional<PlistObject> parsePropertyList(const char* text, size_t size)
 {
-    if (!text || size == 0)
-        return std::nullopt;
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (document.Parse(text, size) != tinyxml2::XML_SUCCESS)
-        return std::nullopt;
-    const XMLElement* root = document.RootElement();
-    if (root && std::strcmp(root->Name(), "plist") == 0)
-        root = root->FirstChildElement();
+    const XMLElement* root = topObject(document, text, size);
     if (!root)
         return std::nullopt;
     return parseObject(root);
@@ -302,14 +308,8 @@ std::optional<PlistObject> readPropertyList(const std::string& path)
 
 std::optional<PlistObject> parseStoreDictionary(const char* text, size_t size, std::vector<std::string>& dropped)
 {
-    if (!text || size == 0)
-        return std::nullopt;
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (document.Parse(text, size) != tinyxml2::XML_SUCCESS)
-        return std::nullopt;
-    const XMLElement* root = document.RootElement();
-    if (root && std::strcmp(root->Name(), "plist") == 0)
-        root = root->FirstChildElement();
+    const XMLElement* root = topObject(document, text, size);
     if (!root || std::strcmp(root->Name(), "dict") != 0)
         return std::nullopt;
     return parseDictionary(root, &dropped);
