@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kScreens = 3;
+constexpr int kScreens = static_cast<int>(Screen::Fight) + 1;
 
 ScreenRoutes::SceneMaker s_makers[kScreens];
 
@@ -17,10 +17,16 @@ const char* screenName(Screen screen)
     switch (screen) {
     case Screen::MainMenu:
         return "main menu";
-    case Screen::Versus:
-        return "versus splash";
+    case Screen::NormalPicker:
+        return "hero picker";
     case Screen::ChallengePicker:
         return "challenge team picker";
+    case Screen::Practice:
+        return "practice stage";
+    case Screen::Versus:
+        return "versus splash";
+    case Screen::Fight:
+        return "fight";
     }
     return "?";
 }
@@ -32,7 +38,7 @@ void ScreenRoutes::setSceneMaker(Screen screen, SceneMaker maker)
     s_makers[static_cast<int>(screen)] = std::move(maker);
 }
 
-void ScreenRoutes::goTo(Screen screen)
+void ScreenRoutes::goTo(Screen screen, const TransitionMaker& transition)
 {
     const SceneMaker& maker = s_makers[static_cast<int>(screen)];
     kite::Scene* scene = maker ? maker() : nullptr;
@@ -40,5 +46,5 @@ void ScreenRoutes::goTo(Screen screen)
         kite::log("ScreenRoutes: no scene for the %s; the running scene stays", screenName(screen));
         return;
     }
-    kite::Director::getInstance()->replaceScene(scene);
+    kite::Director::getInstance()->replaceScene(transition ? transition(scene) : scene);
 }
