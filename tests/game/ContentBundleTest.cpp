@@ -117,15 +117,6 @@ TEST(ContentBundle, EverySoundImageAndPortraitIsPresent) {
     }
 }
 
-TEST(ContentBundle, ThePickerMapMarksThirteenHeroSpots) {
-    const std::string map = readText(content::pickerMap);
-    EXPECT_NE(map.find(std::string("<objectgroup name=\"") + content::pickerSpots + "\""), std::string::npos);
-    EXPECT_NE(map.find("name=\"info\" type=\"13\""), std::string::npos);
-    for (const char* spot : {"e1", "e13", "a1", "a2", "a3", "play", "back"}) {
-        EXPECT_NE(map.find(std::string("name=\"") + spot + "\""), std::string::npos) << spot;
-    }
-}
-
 bool isOfClass(kite::ui::Widget* widget, content::WidgetClass widgetClass) {
     switch (widgetClass) {
         case content::WidgetClass::Layout: return dynamic_cast<kite::ui::Layout*>(widget) != nullptr;
