@@ -1,0 +1,56 @@
+#include "tests/support/PngFile.h"
+
+#include <GLES2/gl2.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace kite::test {
+
+RgbaPicture readSurface(int x, int y, int width, int height)
+{
+    RgbaPicture picture;
+    picture.width = width;
+    picture.height = height;
+    std::vector<uint8_t> bottomUp(size_t(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    // GL gives the bottom row first; pictures keep the top row first.
+    picture.pixels.resize(bottomUp.size());
+    const size_t row = size_t(width) * 4;
+    for (int line = 0; line < height; ++line)
+        std::copy_n(&bottomUp[(height - 1 - line) * row], row, &picture.pixels[line * row]);
+    return picture;
+}
+
+bool writePng(const std::string& path, const RgbaPicture& picture)
+{
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file) {
+        std::fprintf(stderr, "writePng: cannot write %s\n", path.c_str());
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fprintf(stderr, "writePng: libpng failed on %s\n", path.c_str());
+        return false;
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int line = 0; line < picture.height; ++line)
+        png_write_row(png, &picture.pixels[size_t(line) * picture.width * 4]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace kite::test
