@@ -4,6 +4,7 @@
 // checks both read these tables, so a renamed widget or file shows up as a failing check.
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace content {
 
@@ -153,8 +154,11 @@ constexpr std::array<MovementName, 16> movements = {{
 // Each fighter's sounds, "Music/<id>/<name>.mp3".
 constexpr std::array<const char*, 5> fighterSounds = {"ti", "jizhong", "qingji", "zhongji", "dazhao"};
 
+// The jingle a fight starts with.
+constexpr const char* fightBeginSound = "Music/begin.mp3";
+
 constexpr std::array<const char*, 10> sounds = {
-    "Music/bg.mp3", "Music/select.mp3", "Music/press.mp3", "Music/vs.mp3", "Music/begin.mp3",
+    "Music/bg.mp3", "Music/select.mp3", "Music/press.mp3", "Music/vs.mp3", fightBeginSound,
     "Music/victory.mp3", "Music/failure.mp3", "Music/hit_fangyu.mp3", "Music/zou.mp3", "Music/fangun.mp3",
 };
 
@@ -164,8 +168,18 @@ constexpr const char* pickerSpots = "data";
 // Portraits "SelectScene/Hero/r<id + 1>.png"; the last one is also the locked and the boss portrait.
 constexpr int portraitCount = 13;
 
+inline std::string portraitPath(int heroId)
+{
+    return "SelectScene/Hero/r" + std::to_string(heroId + 1) + ".png";
+}
+
+// The fight's stages, "1.jpg" to "4.jpg", and the banners that start it.
+constexpr int fightBackgroundCount = 4;
+constexpr const char* readyBanner = "ready.png";
+constexpr const char* fightBanner = "fight.png";
+
 constexpr std::array<const char*, 17> images = {
-    "1.jpg", "2.jpg", "3.jpg", "4.jpg", "TrainingScene/TrainingSceneBg.jpg", "ready.png", "fight.png",
+    "1.jpg", "2.jpg", "3.jpg", "4.jpg", "TrainingScene/TrainingSceneBg.jpg", readyBanner, fightBanner,
     "vs.jpg", "l1.png", "l2.png", "y1.png", "y2.png", "play.png", "back.png", "l.png", "muzhuang.png",
     "shareicon.jpg",
 };

@@ -50,11 +50,6 @@ int firstLockOf(int level)
     return 2 * (level - 1);
 }
 
-std::string portraitOf(int heroId)
-{
-    return "SelectScene/Hero/r" + std::to_string(heroId + 1) + ".png";
-}
-
 }  // namespace
 
 EndScene* EndScene::create(int kind, int stars, int combo)
@@ -147,7 +142,7 @@ void EndScene::showUnlockedHeroes()
         if (!portrait)
             continue;
         if (showsHeroes)
-            portrait->loadTexture(portraitOf(Global::lockedHeroId(firstLock + i)));
+            portrait->loadTexture(content::portraitPath(Global::lockedHeroId(firstLock + i)));
         else
             portrait->setVisible(false);
     }

@@ -78,6 +78,28 @@ void Global::leaveChallengeRun()
     std::fill(std::begin(carriedStats), std::end(carriedStats), -1.0f);
 }
 
+int Global::opponentCount(int level)
+{
+    constexpr int kCounts[kLevels] = { 3, 4, 5, 1 };
+    return level >= 1 && level <= kLevels ? kCounts[level - 1] : 0;
+}
+
+int Global::nextTeamPlace() const
+{
+    const auto* member = std::find_if(std::begin(team), std::end(team), [](int id) { return id != -1; });
+    return member == std::end(team) ? -1 : static_cast<int>(member - std::begin(team));
+}
+
+int Global::nextOpponentPlace() const
+{
+    const int count = opponentCount(challengeLevel);
+    for (int place = 0; place < count; ++place) {
+        if (opponents[place] != -1)
+            return place;
+    }
+    return -1;
+}
+
 bool Global::isHeroLocked(int heroId) const
 {
     for (int i = 0; i < kLockableHeroes; ++i) {

@@ -33,6 +33,14 @@ public:
     // challenge level stays.
     void leaveChallengeRun();
 
+    // How many opponents a level has (3, 4, 5 and 1); 0 for a number that is no level.
+    static int opponentCount(int level);
+    // The place in team of the member who fights next; -1 when the team is used up.
+    int nextTeamPlace() const;
+    // The place in opponents of the current level's next opponent; -1 when the level has none left
+    // (or challengeLevel is no level).
+    int nextOpponentPlace() const;
+
     bool isFirstTime = true;
     // Music governs the background music and the fight's begin, victory and failure jingles; sound
     // governs every other effect.
