@@ -19,7 +19,7 @@ protected:
         blockRight = blockLeft = false;
         maxCombo = 0.0f;
         fight = new FightScene();
-        fight->init();
+        fight->kite::Layer::init();
     }
     void TearDown() override
     {
