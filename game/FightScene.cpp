@@ -2,7 +2,6 @@
 
 #include <array>
 #include <ctime>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -16,12 +15,12 @@
 #include "game/HerosAnim.h"
 #include "game/Pause.h"
 #include "game/ScreenLayout.h"
+#include "game/ScreenScene.h"
 #include "game/ShellServices.h"
 #include "kite/core/Log.h"
 #include "kite/scene/ActionInstant.h"
 #include "kite/scene/ActionInterval.h"
 #include "kite/scene/Director.h"
-#include "kite/scene/Scene.h"
 #include "kite/scene/Sprite.h"
 #include "kite/ui/ImageView.h"
 #include "kite/ui/LoadingBar.h"
@@ -60,24 +59,12 @@ template <class T> T* findIn(kite::ui::Widget* root, const char* name)
 
 kite::Scene* FightScene::createScene()
 {
-    FightScene* fight = create();
-    if (!fight)
-        return nullptr;
-    kite::Scene* scene = kite::Scene::create();
-    if (scene)
-        scene->addChild(fight);
-    return scene;
+    return createScreenScene<FightScene>();
 }
 
 FightScene* FightScene::create()
 {
-    auto* fight = new (std::nothrow) FightScene();
-    if (fight && fight->init()) {
-        fight->autorelease();
-        return fight;
-    }
-    delete fight;
-    return nullptr;
+    return createScreenLayer<FightScene>();
 }
 
 FightScene::~FightScene() = default;

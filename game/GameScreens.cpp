@@ -2,8 +2,12 @@
 
 #include "game/FightScene.h"
 #include "game/ScreenRoutes.h"
+#include "game/TrainingScene.h"
+#include "game/Vs.h"
 
 void installScreenRoutes()
 {
+    ScreenRoutes::setSceneMaker(Screen::Practice, &TrainingScene::createScene);
+    ScreenRoutes::setSceneMaker(Screen::Versus, &Vs::createScene);
     ScreenRoutes::setSceneMaker(Screen::Fight, [] { return FightScene::createScene(); });
 }

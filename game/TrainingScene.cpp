@@ -1,14 +1,13 @@
 #include "game/TrainingScene.h"
 
-#include <new>
-
 #include "game/ControllerScene.h"
+#include "game/FightScene.h"
 #include "game/Global.h"
 #include "game/Hero.h"
 #include "game/HerosAnim.h"
+#include "game/ScreenScene.h"
 #include "game/ShellServices.h"
 #include "kite/editor/ArmatureAnimation.h"
-#include "kite/scene/Scene.h"
 #include "kite/scene/Sprite.h"
 
 namespace {
@@ -33,23 +32,12 @@ constexpr unsigned kPushingAttacks = stateSet(HS_AIR_KICK, HS_SWEEP, HS_LIGHT_AT
 
 kite::Scene* TrainingScene::createScene()
 {
-    TrainingScene* layer = create();
-    if (!layer)
-        return nullptr;
-    kite::Scene* scene = kite::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return createScreenScene<TrainingScene>();
 }
 
 TrainingScene* TrainingScene::create()
 {
-    auto* stage = new (std::nothrow) TrainingScene();
-    if (stage && stage->init()) {
-        stage->autorelease();
-        return stage;
-    }
-    delete stage;
-    return nullptr;
+    return createScreenLayer<TrainingScene>();
 }
 
 TrainingScene::~TrainingScene() = default;
@@ -78,6 +66,9 @@ bool TrainingScene::init()
     addChild(controls);
     controls->setBg(background);
     controls->setHero(hero);
+
+    // Nobody stands in the way here: what the last fight left in the block flags must not stop the hero.
+    blockRight = blockLeft = false;
 
     hideGuidesAfterFirstVisit();
     global->isFirstTime = false;

@@ -2,6 +2,7 @@
 // by the special in front, the hero's return to its stance, the shell's requests and the way out.
 #include "game/TrainingScene.h"
 #include "game/ControllerScene.h"
+#include "game/FightScene.h"
 #include "game/Global.h"
 #include "game/Hero.h"
 #include "host/UserDefaults.h"
@@ -228,6 +229,24 @@ TEST_F(TrainingSceneTest, TheSpecialIsAlwaysAtHand)
     EXPECT_TRUE(hero->energyStock1);
     // Hits on the dummy cost nothing and count nothing.
     EXPECT_EQ(hero->hp, hero->maxHp);
+}
+
+TEST_F(TrainingSceneTest, TheHeroWalksBothWaysWhateverTheLastFightLeftBlocked)
+{
+    blockRight = blockLeft = true;
+    ASSERT_NE(visit(), nullptr);
+    for (const float step : { 3.0f, -3.0f }) {
+        SCOPED_TRACE(step);
+        stage->hero->setPositionX(400.0f);
+        stage->background->setPositionX(-300.0f);
+        if (step > 0)
+            stage->controls->TouchRight(0.0f);
+        else
+            stage->controls->TouchLeft(0.0f);
+        const float heroShift = stage->hero->facingRight ? 0.0f : stage->hero->getBoundingBox().size.width;
+        EXPECT_EQ(stage->hero->getPositionX(), 400.0f + heroShift + step);
+        EXPECT_EQ(stage->background->getPositionX(), -300.0f - step) << "the background scrolls the other way";
+    }
 }
 
 TEST_F(TrainingSceneTest, TheFightButtonLeadsToTheVersusSplash)
