@@ -70,16 +70,6 @@ protected:
         return overlayOf<Pause>();
     }
 
-    // A challenge fight at the level, with the team and the level's opponents as given.
-    static void setChallenge(int level, std::array<int, 3> team, std::array<int, 5> opponents)
-    {
-        Global* global = Global::getInstance();
-        global->isChallengeMode = true;
-        global->challengeLevel = level;
-        std::copy(team.begin(), team.end(), global->team);
-        std::copy(opponents.begin(), opponents.end(), global->opponents);
-    }
-
     template <class T> T* overlayOf() const
     {
         for (kite::Node* child : fightScene->getChildren()) {

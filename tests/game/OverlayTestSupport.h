@@ -9,6 +9,7 @@
 #include "tests/game/GameTestSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -62,6 +63,16 @@ protected:
         global->challengeLevel = 1;
         std::fill(std::begin(global->heroLocks), std::end(global->heroLocks), true);
         global->musicOn = global->soundOn = true;
+    }
+
+    // A challenge run at the level, with the team and the level's opponents as given.
+    static void setChallenge(int level, std::array<int, 3> team, std::array<int, 5> opponents)
+    {
+        Global* global = Global::getInstance();
+        global->isChallengeMode = true;
+        global->challengeLevel = level;
+        std::copy(team.begin(), team.end(), global->team);
+        std::copy(opponents.begin(), opponents.end(), global->opponents);
     }
 
     // The named widget of an overlay's layout.

@@ -50,15 +50,6 @@ protected:
         return nullptr;
     }
 
-    static void setChallenge(int level, std::array<int, 3> team, std::array<int, 5> opponents)
-    {
-        Global* global = Global::getInstance();
-        global->isChallengeMode = true;
-        global->challengeLevel = level;
-        std::copy(team.begin(), team.end(), global->team);
-        std::copy(opponents.begin(), opponents.end(), global->opponents);
-    }
-
     // The splash's background, player portrait and opponent portrait, in the order they were added.
     struct Nodes {
         kite::Sprite* background = nullptr;
