@@ -48,6 +48,25 @@ private:
     unsigned char _record[16];
 };
 
+// The children of one node (none for a null node), for range loops and reading by position.
+class BinaryMembers {
+public:
+    BinaryMembers(const BinaryFileLoader* loader, const BinaryNode* node)
+        : _first(node ? node->getChildArray(loader) : nullptr), _count(node ? node->getChildNum() : 0)
+    {
+    }
+
+    const BinaryNode* begin() const { return _first; }
+    const BinaryNode* end() const { return _first + _count; }
+    int size() const { return _count; }
+    // Null past the end: files written by hand may hold fewer members than the editor writes.
+    const BinaryNode* at(int index) const { return index < _count ? _first + index : nullptr; }
+
+private:
+    const BinaryNode* _first;
+    int _count;
+};
+
 // Reads a packed tree file: the header, the payload (stored or zlib-compressed) and its four areas
 // (object descriptions, attribute descriptions, node records, strings). The whole tree is checked
 // when the file is read, so that walking it afterwards never leaves the payload: every offset and

@@ -17,25 +17,6 @@ namespace kite::editor {
 
 namespace {
 
-// The children of one node, for range loops and reading by position.
-class Members {
-public:
-    Members(const BinaryFileLoader* loader, const BinaryNode* node)
-        : _first(node->getChildArray(loader)), _count(node->getChildNum())
-    {
-    }
-
-    const BinaryNode* begin() const { return _first; }
-    const BinaryNode* end() const { return _first + _count; }
-    int size() const { return _count; }
-    // Null past the end: files written by hand may hold fewer members than the editor writes.
-    const BinaryNode* at(int index) const { return index < _count ? _first + index : nullptr; }
-
-private:
-    const BinaryNode* _first;
-    int _count;
-};
-
 bool named(const BinaryFileLoader* loader, const BinaryNode& node, const char* name)
 {
     return std::strcmp(node.getName(loader), name) == 0;
@@ -61,7 +42,7 @@ bool boolOf(const BinaryFileLoader* loader, const BinaryNode& node)
 template <class Decode, class Add>
 void forEachElement(const BinaryFileLoader* loader, const BinaryNode& array, Decode decode, Add add)
 {
-    for (const BinaryNode& element : Members(loader, &array)) {
+    for (const BinaryNode& element : BinaryMembers(loader, &array)) {
         auto* record = decode(&element);
         if (!record)
             continue;
@@ -74,7 +55,7 @@ void forEachElement(const BinaryFileLoader* loader, const BinaryNode& array, Dec
 void readColor(const BinaryFileLoader* loader, const BinaryNode& color, BaseData* node)
 {
     node->hasColor = true;
-    const Members channels(loader, &color);
+    const BinaryMembers channels(loader, &color);
     if (color.getType(loader) != BinaryNode::OBJECT || channels.size() != 4)
         return;
     node->a = intOf(loader, *channels.at(0));
@@ -102,7 +83,7 @@ void DataReaderHelper::addDataFromBinaryCache(const unsigned char* fileContent, 
         return;
 
     context->contentScale = 1.0f;
-    const Members sections(&loader, root);
+    const BinaryMembers sections(&loader, root);
     for (const BinaryNode& section : sections) {
         if (named(&loader, section, "content_scale")) {
             context->contentScale = floatOf(&loader, section);
@@ -128,7 +109,7 @@ void DataReaderHelper::addDataFromBinaryCache(const unsigned char* fileContent, 
     for (const BinaryNode& section : sections) {
         if (!named(&loader, section, "config_file_path"))
             continue;
-        for (const BinaryNode& sheet : Members(&loader, &section)) {
+        for (const BinaryNode& sheet : BinaryMembers(&loader, &section)) {
             const char* name = sheet.getValue(&loader);
             if (name[0] != '\0')
                 reader::addSpriteSheet(name, context);
@@ -143,7 +124,7 @@ ArmatureData* DataReaderHelper::decodeArmature(
     if (!armature)
         return nullptr;
     armature->init();
-    const Members members(loader, node);
+    const BinaryMembers members(loader, node);
     if (const BinaryNode* version = members.at(1))
         armature->dataVersion = floatOf(loader, *version);
     context->dataVersion = armature->dataVersion;
@@ -160,7 +141,7 @@ ArmatureData* DataReaderHelper::decodeArmature(
 void DataReaderHelper::decodeNode(
     BaseData* node, const BinaryFileLoader* loader, const BinaryNode* binaryNode, DataParseContext* context)
 {
-    const Members members(loader, binaryNode);
+    const BinaryMembers members(loader, binaryNode);
     for (const BinaryNode& member : members) {
         const char* name = member.getName(loader);
         if (std::strcmp(name, "x") == 0)
@@ -194,7 +175,7 @@ BoneData* DataReaderHelper::decodeBone(
         return nullptr;
     bone->init();
     decodeNode(bone, loader, node, context);
-    for (const BinaryNode& member : Members(loader, node)) {
+    for (const BinaryNode& member : BinaryMembers(loader, node)) {
         if (named(loader, member, "name")) {
             bone->name = member.getValue(loader);
         } else if (named(loader, member, "parent")) {
@@ -211,7 +192,7 @@ BoneData* DataReaderHelper::decodeBone(
 DisplayData* DataReaderHelper::decodeBoneDisplay(
     const BinaryFileLoader* loader, const BinaryNode* node, DataParseContext* context)
 {
-    const Members members(loader, node);
+    const BinaryMembers members(loader, node);
     const BinaryNode* typeMember = members.at(1);
     if (!typeMember || !named(loader, *typeMember, "displayType"))
         return nullptr;
@@ -225,10 +206,10 @@ DisplayData* DataReaderHelper::decodeBoneDisplay(
             return nullptr;
         sprite->displayName = name;
         const BinaryNode* skins = members.at(2);
-        const BinaryNode* skin = skins ? Members(loader, skins).at(0) : nullptr;
+        const BinaryNode* skin = skins ? BinaryMembers(loader, skins).at(0) : nullptr;
         if (skin) {
             BaseData& data = sprite->skinData;
-            for (const BinaryNode& member : Members(loader, skin)) {
+            for (const BinaryNode& member : BinaryMembers(loader, skin)) {
                 const char* key = member.getName(loader);
                 if (std::strcmp(key, "x") == 0)
                     data.x = floatOf(loader, member) * context->contentScale;
@@ -269,7 +250,7 @@ AnimationData* DataReaderHelper::decodeAnimation(
     auto* animation = new (std::nothrow) AnimationData();
     if (!animation)
         return nullptr;
-    for (const BinaryNode& member : Members(loader, node)) {
+    for (const BinaryNode& member : BinaryMembers(loader, node)) {
         if (named(loader, member, "name")) {
             animation->name = member.getValue(loader);
         } else if (named(loader, member, "mov_data")) {
@@ -288,7 +269,7 @@ MovementData* DataReaderHelper::decodeMovement(
     if (!movement)
         return nullptr;
     movement->scale = 1.0f;
-    for (const BinaryNode& member : Members(loader, node)) {
+    for (const BinaryNode& member : BinaryMembers(loader, node)) {
         const char* name = member.getName(loader);
         if (std::strcmp(name, "name") == 0)
             movement->name = member.getValue(loader);
@@ -319,7 +300,7 @@ MovementBoneData* DataReaderHelper::decodeMovementBone(
     if (!track)
         return nullptr;
     track->init();
-    for (const BinaryNode& member : Members(loader, node)) {
+    for (const BinaryNode& member : BinaryMembers(loader, node)) {
         if (named(loader, member, "name")) {
             track->name = member.getValue(loader);
         } else if (named(loader, member, "dl")) {
@@ -341,7 +322,7 @@ FrameData* DataReaderHelper::decodeFrame(
     if (!frame)
         return nullptr;
     decodeNode(frame, loader, node, context);
-    for (const BinaryNode& member : Members(loader, node)) {
+    for (const BinaryNode& member : BinaryMembers(loader, node)) {
         const char* name = member.getName(loader);
         if (std::strcmp(name, "twE") == 0) {
             frame->tweenEasing = intOf(loader, member);
@@ -361,7 +342,7 @@ FrameData* DataReaderHelper::decodeFrame(
             frame->frameID = intOf(loader, member);
         } else if (std::strcmp(name, "twEP") == 0 && member.getChildNum() > 0) {
             std::vector<float> params;
-            for (const BinaryNode& param : Members(loader, &member))
+            for (const BinaryNode& param : BinaryMembers(loader, &member))
                 params.push_back(floatOf(loader, param));
             frame->setEasingParams(std::move(params));
         }
@@ -376,7 +357,7 @@ TextureData* DataReaderHelper::decodeTexture(
     if (!texture)
         return nullptr;
     texture->init();
-    for (const BinaryNode& member : Members(loader, node)) {
+    for (const BinaryNode& member : BinaryMembers(loader, node)) {
         const char* name = member.getName(loader);
         if (std::strcmp(name, "name") == 0)
             texture->name = member.getValue(loader);
@@ -403,13 +384,13 @@ ContourData* DataReaderHelper::decodeContour(
     if (!contour)
         return nullptr;
     contour->init();
-    for (const BinaryNode& member : Members(loader, node)) {
+    for (const BinaryNode& member : BinaryMembers(loader, node)) {
         if (!named(loader, member, "vertex"))
             continue;
         // The file lists the points in the opposite order of the outline kept here. Not scaled.
-        const Members points(loader, &member);
+        const BinaryMembers points(loader, &member);
         for (int i = points.size() - 1; i >= 0; --i) {
-            const Members coordinates(loader, points.at(i));
+            const BinaryMembers coordinates(loader, points.at(i));
             const BinaryNode* x = coordinates.at(0);
             const BinaryNode* y = coordinates.at(1);
             contour->addVertex(Vec2(x ? floatOf(loader, *x) : 0.0f, y ? floatOf(loader, *y) : 0.0f));

@@ -11,6 +11,7 @@ public:
     static Ref* createInstance() { return getInstance(); }
 
     void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
+    void setPropsFromBinary(ui::Widget* widget, const BinaryFileLoader* loader, const BinaryNode* options) override;
 };
 
 }  // namespace kite::editor

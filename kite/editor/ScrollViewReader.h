@@ -11,6 +11,7 @@ public:
     static Ref* createInstance() { return getInstance(); }
 
     void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
+    void setPropsFromBinary(ui::Widget* widget, const BinaryFileLoader* loader, const BinaryNode* options) override;
 };
 
 // Reads list views: the scroll-view keys, then the list's own direction, gravity and item margin.
@@ -20,6 +21,7 @@ public:
     static Ref* createInstance() { return getInstance(); }
 
     void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
+    void setPropsFromBinary(ui::Widget* widget, const BinaryFileLoader* loader, const BinaryNode* options) override;
 };
 
 // Reads page views, which have only the panel keys.

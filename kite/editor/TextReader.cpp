@@ -17,12 +17,8 @@ void TextReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson:
         text->setTouchScaleChangeEnabled(json().getBooleanValue(options, "touchScaleEnable", false));
         text->setString(json().getStringValue(options, "text", "Text Label"));
         text->setFontSize(json().getIntValue(options, "fontSize", 20));
-        // A font file beside the layout file wins over a system font of that name.
         const char* font = json().getStringValue(options, "fontName", nullptr);
-        const std::string fontName = font ? font : "";
-        const std::string besideLayout = GUIReader::getInstance()->getFilePath() + fontName;
-        const bool fileBesideLayout = !fontName.empty() && FileUtils::getInstance()->isFileExist(besideLayout);
-        text->setFontName(fileBesideLayout ? besideLayout : fontName);
+        text->setFontName(fontBesideLayout(GUIReader::getInstance()->getFilePath(), font ? font : ""));
         if (json().hasMember(options, "areaWidth") && json().hasMember(options, "areaHeight"))
             text->setTextAreaSize(Size(
                 json().getFloatValue(options, "areaWidth", 0.0f), json().getFloatValue(options, "areaHeight", 0.0f)));
@@ -31,6 +27,13 @@ void TextReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson:
         if (json().hasMember(options, "vAlignment"))
             text->setTextVerticalAlignment(static_cast<TextVAlignment>(json().getIntValue(options, "vAlignment", 0)));
     });
+}
+
+std::string TextReader::fontBesideLayout(const std::string& prefix, const std::string& fontName)
+{
+    const std::string besideLayout = prefix + fontName;
+    const bool fileBesideLayout = !fontName.empty() && FileUtils::getInstance()->isFileExist(besideLayout);
+    return fileBesideLayout ? besideLayout : fontName;
 }
 
 }  // namespace kite::editor

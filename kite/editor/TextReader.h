@@ -11,6 +11,11 @@ public:
     static Ref* createInstance() { return getInstance(); }
 
     void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
+    void setPropsFromBinary(ui::Widget* widget, const BinaryFileLoader* loader, const BinaryNode* options) override;
+
+private:
+    // A font file of that name beside the layout file (the path prefix) wins over a system font.
+    static std::string fontBesideLayout(const std::string& prefix, const std::string& fontName);
 };
 
 }  // namespace kite::editor

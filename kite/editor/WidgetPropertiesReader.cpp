@@ -2,6 +2,7 @@
 
 #include "kite/core/ObjectFactory.h"
 #include "kite/editor/ActionManagerEx.h"
+#include "kite/editor/BinaryProperty.h"
 #include "kite/editor/GUIReader.h"
 #include "kite/editor/ReaderValues.h"
 #include "kite/editor/WidgetReader.h"
@@ -67,17 +68,73 @@ ui::Widget* WidgetPropertiesReader::createWidget(
 
     const float width = json().getFloatValue(document, "designWidth", 0.0f);
     const float height = json().getFloatValue(document, "designHeight", 0.0f);
-    const bool designed = width > 0.0f && height > 0.0f;
-    GUIReader::getInstance()->storeFileDesignSize(
-        fileName.c_str(), designed ? Size(width, height) : Director::getInstance()->getWinSize());
-
+    storeDesignSize(fileName, width, height);
     ui::Widget* root = widgetFromJsonDictionary(json().getSubDictionary(document, "widgetTree"));
-    if (root && root->getContentSize().equals(Size::ZERO) && isA<ui::Layout>(root))
-        root->setContentSize(Size(width, height));
+    sizeEmptyRootPanel(root, width, height);
 
     ActionManagerEx::getInstance()->initWithDictionary(
         fileName.c_str(), json().getSubDictionary(document, "animation"), root);
     return root;
+}
+
+ui::Widget* WidgetPropertiesReader::createWidgetFromBinary(
+    const BinaryFileLoader* loader, const BinaryNode* root, const std::string& fileName)
+{
+    // The sheets and the design size are read before the tree, wherever the file puts them.
+    float width = 0.0f;
+    float height = 0.0f;
+    const BinaryNode* tree = nullptr;
+    for (const BinaryNode& member : BinaryMembers(loader, root)) {
+        const BinaryProperty property(loader, member);
+        if (property.is("textures")) {
+            for (const BinaryNode& sheet : BinaryMembers(loader, &member))
+                SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet.getValue(loader));
+        } else if (property.is("designWidth"))
+            width = property.number();
+        else if (property.is("designHeight"))
+            height = property.number();
+        else if (property.is("widgetTree") && !tree)
+            tree = &member;
+    }
+    if (!tree)
+        return nullptr;
+    storeDesignSize(fileName, width, height);
+    ui::Widget* widget = tree->getType(loader) == BinaryNode::OBJECT ? widgetFromBinary(loader, tree) : nullptr;
+    sizeEmptyRootPanel(widget, width, height);
+    return widget;
+}
+
+ui::Widget* WidgetPropertiesReader::widgetFromBinary(const BinaryFileLoader*, const BinaryNode*)
+{
+    return nullptr;
+}
+
+void WidgetPropertiesReader::setPropsForAllWidgetFromBinary(
+    WidgetReaderProtocol* reader, ui::Widget* widget, const BinaryFileLoader* loader, const BinaryNode* options)
+{
+    reader->setPropsFromBinary(widget, loader, options);
+}
+
+void WidgetPropertiesReader::storeDesignSize(const std::string& fileName, float width, float height)
+{
+    const bool designed = width > 0.0f && height > 0.0f;
+    GUIReader::getInstance()->storeFileDesignSize(
+        fileName.c_str(), designed ? Size(width, height) : Director::getInstance()->getWinSize());
+}
+
+void WidgetPropertiesReader::sizeEmptyRootPanel(ui::Widget* root, float width, float height)
+{
+    if (root && root->getContentSize().equals(Size::ZERO) && isA<ui::Layout>(root))
+        root->setContentSize(Size(width, height));
+}
+
+WidgetReaderProtocol* WidgetPropertiesReader::readerFor(ui::Widget* widget, const std::string& className, bool& byType)
+{
+    byType = false;
+    if (WidgetReaderProtocol* reader = createWidgetReaderProtocol(getWidgetReaderClassName(className)))
+        return reader;
+    byType = true;
+    return createWidgetReaderProtocol(getWidgetReaderClassName(widget));
 }
 
 void WidgetPropertiesReader::setPropsForAllWidgetFromJsonDictionary(

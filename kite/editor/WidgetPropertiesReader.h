@@ -13,6 +13,8 @@ class Widget;
 
 namespace editor {
 
+class BinaryFileLoader;
+class BinaryNode;
 class WidgetReaderProtocol;
 
 // Builds the widget tree of one layout file; a builder exists per format generation and lives for one
@@ -32,6 +34,16 @@ public:
     virtual void setPropsForAllCustomWidgetFromJsonDictionary(
         const std::string& className, ui::Widget* widget, const rapidjson::Value& customOptions);
 
+    // The same first step for a layout file in the packed tree form, whose root node is given; the
+    // sheets are named as they are, without the layout's path prefix. No user-interface animation is
+    // read from this form.
+    virtual ui::Widget* createWidgetFromBinary(
+        const BinaryFileLoader* loader, const BinaryNode* root, const std::string& fileName);
+    // The widget of one packed tree node with its children, or null; this builder reads none.
+    virtual ui::Widget* widgetFromBinary(const BinaryFileLoader* loader, const BinaryNode* node);
+    virtual void setPropsForAllWidgetFromBinary(
+        WidgetReaderProtocol* reader, ui::Widget* widget, const BinaryFileLoader* loader, const BinaryNode* options);
+
     // Older class names become the current ones ("Panel" is "Layout", "Label" is "Text", ...).
     static std::string getGUIClassName(const std::string& className);
     // A new widget of the (mapped) class, or null when the name makes no widget.
@@ -45,6 +57,14 @@ public:
 
 protected:
     WidgetPropertiesReader() = default;
+
+    // Stores the file's design size, the window's when either side is not above 0.
+    static void storeDesignSize(const std::string& fileName, float width, float height);
+    // A root panel the file left without a size takes the design size.
+    static void sizeEmptyRootPanel(ui::Widget* root, float width, float height);
+    // The reader named after the class or, with byType set, the reader of the widget's type; null
+    // when neither exists.
+    static WidgetReaderProtocol* readerFor(ui::Widget* widget, const std::string& className, bool& byType);
 
     std::string _filePath;
 };

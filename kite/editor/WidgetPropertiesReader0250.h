@@ -14,6 +14,11 @@ namespace kite::editor {
 class WidgetPropertiesReader0250 : public WidgetPropertiesReader {
 public:
     ui::Widget* widgetFromJsonDictionary(const rapidjson::Value& node) override;
+    // The older format has no packed tree form.
+    ui::Widget* createWidgetFromBinary(const BinaryFileLoader*, const BinaryNode*, const std::string&) override
+    {
+        return nullptr;
+    }
 
     // Common keys, applied first by every widget setter.
     virtual void setPropsForWidgetFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);

@@ -122,8 +122,11 @@ std::string WidgetReader::getResourcePath(
     const rapidjson::Value& object, const char* key, ui::Widget::TextureResType type)
 {
     const char* text = json().getStringValue(object, key, nullptr);
-    if (!text)
-        return std::string();
+    return text ? resolveResourcePath(text, type) : std::string();
+}
+
+std::string WidgetReader::resolveResourcePath(const char* text, ui::Widget::TextureResType type)
+{
     switch (type) {
     case ui::Widget::TextureResType::LOCAL:
         return GUIReader::getInstance()->getFilePath() + text;

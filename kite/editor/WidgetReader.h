@@ -2,6 +2,7 @@
 
 #include "kite/core/ObjectFactory.h"
 #include "kite/core/Ref.h"
+#include "kite/editor/BinaryProperty.h"
 #include "kite/ui/Widget.h"
 
 #include <rapidjson/document.h>
@@ -17,6 +18,8 @@ public:
     virtual ~WidgetReaderProtocol() = default;
     // Applies a layout file's "options" object (possibly the shared null value) to the widget.
     virtual void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) = 0;
+    // Applies a widget's options node of a packed tree file (null when the node has none).
+    virtual void setPropsFromBinary(ui::Widget* widget, const BinaryFileLoader* loader, const BinaryNode* options) = 0;
 };
 
 // Reads the properties every widget of a layout file has (size and position rules, name, tags, touch,
@@ -33,6 +36,9 @@ public:
     void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
     // Opacity, colour (white without colour keys), anchor point and flips.
     virtual void setColorPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options);
+    // The common names of a packed options node, framed by beginSetBasicProperties and
+    // endSetBasicProperties; the colour names are left to the derived readers.
+    void setPropsFromBinary(ui::Widget* widget, const BinaryFileLoader* loader, const BinaryNode* options) override;
 
     // The text under key of a resource object: a file (LOCAL) is prefixed with the directory of the
     // layout being read, a sprite-frame name (PLIST) is kept; anything else, or no text, is empty.
@@ -41,6 +47,19 @@ public:
     std::string getResourcePath(const rapidjson::Value& resource);
     // The resource type of such an object (LOCAL when absent).
     static ui::Widget::TextureResType getResourceType(const rapidjson::Value& resource);
+    // The path of a packed resource node by the same rules; a text shorter than 3 characters is no path.
+    std::string getResourcePathFromBinary(
+        const BinaryFileLoader* loader, const BinaryNode* resource, ui::Widget::TextureResType type);
+    std::string getResourcePathFromBinary(const BinaryProperty& resource);
+    static ui::Widget::TextureResType getResourceTypeFromBinary(const BinaryProperty& resource)
+    {
+        return static_cast<ui::Widget::TextureResType>(resource.resourceType());
+    }
+
+    // A packed read collects position, sizes, colour, opacity and anchor point as it meets their names
+    // and applies them together at its end, in the order the widget needs them.
+    void beginSetBasicProperties(ui::Widget* widget);
+    void endSetBasicProperties(ui::Widget* widget);
 
     WidgetReader() = default;
 
@@ -59,6 +78,38 @@ protected:
 
     // The window size with "adaptScreen", otherwise ("width", "height").
     static Size contentSizeOf(const rapidjson::Value& options);
+
+    // A derived reader's packed read: begins, then hands every member of the options node that is
+    // neither a common name nor a colour name to readOwn, in file order. The caller ends.
+    template <class ReadOwn>
+    void walkBinaryOptions(
+        ui::Widget* widget, const BinaryFileLoader* loader, const BinaryNode* options, ReadOwn readOwn)
+    {
+        beginSetBasicProperties(widget);
+        for (const BinaryNode& member : BinaryMembers(loader, options)) {
+            const BinaryProperty property(loader, member);
+            if (!setCommonPropertyFromBinary(widget, property) && !setColorPropertyFromBinary(widget, property))
+                readOwn(property);
+        }
+    }
+    // Each answers whether it knew the name.
+    bool setCommonPropertyFromBinary(ui::Widget* widget, const BinaryProperty& property);
+    bool setColorPropertyFromBinary(ui::Widget* widget, const BinaryProperty& property);
+
+    // The scratch values of one packed read (a reader reads one node at a time, on the main thread).
+    Vec2 _sizePercent;
+    Vec2 _positionPercent;
+    float _width = 0.0f;
+    float _height = 0.0f;
+    Color3B _color;
+    int _opacity = 255;
+    Vec2 _position;
+    // Set only by the panel readers' "adaptScreen".
+    bool _adaptScreen = false;
+    Vec2 _anchorPoint;
+
+private:
+    static std::string resolveResourcePath(const char* text, ui::Widget::TextureResType type);
 };
 
 // The one instance of a reader class, made on first use without throwing and kept for the process.

@@ -1,0 +1,39 @@
+#include "kite/editor/BinaryProperty.h"
+
+#include "kite/core/Utils.h"
+#include "kite/editor/DataReaderShared.h"
+
+namespace kite::editor {
+
+int BinaryProperty::integer() const
+{
+    return reader::integerOfText(_value);
+}
+
+float BinaryProperty::number() const
+{
+    return static_cast<float>(utils::atof(_value));
+}
+
+int BinaryProperty::resourceType() const
+{
+    const BinaryNode* type = BinaryMembers(_loader, &_node).at(2);
+    return type ? reader::integerOfText(type->getValue(_loader)) : 0;
+}
+
+bool readCapInset(const BinaryProperty& property, Rect& capInsets)
+{
+    if (property.is("capInsetsX"))
+        capInsets.origin.x = property.number();
+    else if (property.is("capInsetsY"))
+        capInsets.origin.y = property.number();
+    else if (property.is("capInsetsWidth"))
+        capInsets.size.width = property.number();
+    else if (property.is("capInsetsHeight"))
+        capInsets.size.height = property.number();
+    else
+        return false;
+    return true;
+}
+
+}  // namespace kite::editor
