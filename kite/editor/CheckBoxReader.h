@@ -2,6 +2,10 @@
 
 #include "kite/editor/WidgetReader.h"
 
+namespace kite::ui {
+class CheckBox;
+}
+
 namespace kite::editor {
 
 // Reads check boxes: their five images (the selected state is not part of the file).
@@ -12,6 +16,10 @@ public:
 
     void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
     void setPropsFromBinary(ui::Widget* widget, const BinaryFileLoader* loader, const BinaryNode* options) override;
+
+private:
+    // The five images, in the order they load.
+    static const ImageKey<ui::CheckBox> kImages[5];
 };
 
 }  // namespace kite::editor

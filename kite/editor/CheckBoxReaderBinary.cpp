@@ -11,25 +11,8 @@ void CheckBoxReader::setPropsFromBinary(ui::Widget* widget, const BinaryFileLoad
     if (!box)
         return WidgetReader::setPropsFromBinary(widget, loader, options);
 
-    using Load = void (ui::CheckBox::*)(const std::string&, ui::Widget::TextureResType);
-    const struct {
-        const char* name;
-        Load load;
-    } images[] = {
-        { "backGroundBoxData", &ui::CheckBox::loadTextureBackGround },
-        { "backGroundBoxSelectedData", &ui::CheckBox::loadTextureBackGroundSelected },
-        { "frontCrossData", &ui::CheckBox::loadTextureFrontCross },
-        { "backGroundBoxDisabledData", &ui::CheckBox::loadTextureBackGroundDisabled },
-        { "frontCrossDisabledData", &ui::CheckBox::loadTextureFrontCrossDisabled },
-    };
-    walkBinaryOptions(widget, loader, options, [&](const BinaryProperty& property) {
-        for (const auto& image : images) {
-            if (property.is(image.name)) {
-                (box->*image.load)(getResourcePathFromBinary(property), getResourceTypeFromBinary(property));
-                return;
-            }
-        }
-    });
+    walkBinaryOptions(
+        widget, loader, options, [&](const BinaryProperty& property) { loadImageFromBinary(box, kImages, property); });
     endSetBasicProperties(widget);
 }
 

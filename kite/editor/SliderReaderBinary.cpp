@@ -13,11 +13,7 @@ void SliderReader::setPropsFromBinary(ui::Widget* widget, const BinaryFileLoader
     if (!slider)
         return WidgetReader::setPropsFromBinary(widget, loader, options);
 
-    using Load = void (ui::Slider::*)(const std::string&, ui::Widget::TextureResType);
-    const struct {
-        const char* name;
-        Load load;
-    } images[] = {
+    static const ImageKey<ui::Slider> images[] = {
         { "barFileNameData", &ui::Slider::loadBarTexture },
         { "ballNormalData", &ui::Slider::loadBallTextureNormal },
         { "ballPressedData", &ui::Slider::loadBallTexturePressed },
@@ -27,12 +23,8 @@ void SliderReader::setPropsFromBinary(ui::Widget* widget, const BinaryFileLoader
     float barLength = 0.0f;
     int percent = slider->getPercent();
     walkBinaryOptions(widget, loader, options, [&](const BinaryProperty& property) {
-        for (const auto& image : images) {
-            if (property.is(image.name)) {
-                (slider->*image.load)(getResourcePathFromBinary(property), getResourceTypeFromBinary(property));
-                return;
-            }
-        }
+        if (loadImageFromBinary(slider, images, property))
+            return;
         if (property.is("scale9Enable"))
             slider->setScale9Enabled(property.boolean());
         else if (property.is("percent"))

@@ -12,6 +12,12 @@
 
 namespace kite::editor {
 
+// An image a widget kind loads: the options key naming it and the widget's load operation.
+template <class W> struct ImageKey {
+    const char* key;
+    void (W::*load)(const std::string& name, ui::Widget::TextureResType type);
+};
+
 // What the tree builders call on the property reader of a widget class.
 class WidgetReaderProtocol {
 public:
@@ -92,6 +98,19 @@ protected:
                 readOwn(property);
         }
     }
+    // Loads the packed resource when its name is one of the keys; answers whether it was.
+    template <class W, size_t N>
+    bool loadImageFromBinary(W* widget, const ImageKey<W> (&images)[N], const BinaryProperty& property)
+    {
+        for (const ImageKey<W>& image : images) {
+            if (property.is(image.key)) {
+                (widget->*image.load)(getResourcePathFromBinary(property), getResourceTypeFromBinary(property));
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Each answers whether it knew the name.
     bool setCommonPropertyFromBinary(ui::Widget* widget, const BinaryProperty& property);
     bool setColorPropertyFromBinary(ui::Widget* widget, const BinaryProperty& property);
