@@ -166,6 +166,33 @@ TEST_F(FightSceneTest, BuildsTheStageForTheNormalModePicks)
     EXPECT_EQ(shell.calls, (Calls { "hidePromoPanel", "hideAdBanner" }));
 }
 
+TEST_F(FightSceneTest, TheStageFillsTheScreenAndTheReadyBannerHoldsInItsMiddle)
+{
+    // The middle of the screen, between the fighters, the bars and the controls, on a grid of points.
+    auto middlePixels = [] {
+        std::vector<std::array<uint8_t, 4>> pixels;
+        for (int x = 300; x <= 500; x += 25) {
+            for (int y = 210; y <= 270; y += 15)
+                pixels.push_back(readPixel(x, y));
+        }
+        return pixels;
+    };
+    ASSERT_NE(startFight(), nullptr);
+    // 0.2 s before the banner sets off and 0.4 s to reach the middle, where it holds for 0.4 s.
+    const int bannerInTheMiddle = 48;
+    frames(bannerInTheMiddle);
+    const auto withBanner = middlePixels();
+    frames(kPastBanners - bannerInTheMiddle);
+    const auto stage = middlePixels();
+
+    const std::array<uint8_t, 4> cleared = { 0, 0, 0, 255 };
+    EXPECT_EQ(std::count(stage.begin(), stage.end(), cleared), 0);
+    int covered = 0;
+    for (size_t i = 0; i < stage.size(); ++i)
+        covered += withBanner[i] != stage[i];
+    EXPECT_GT(covered, static_cast<int>(stage.size()) / 4);
+}
+
 TEST_F(FightSceneTest, TheStartingJingleFollowsTheMusicSwitch)
 {
     Global::getInstance()->musicOn = false;
