@@ -90,15 +90,7 @@ bool FightScene::init()
         return false;
     }
 
-    GameRandom::seed(static_cast<unsigned int>(std::time(nullptr)));
-    const int backgroundNumber = GameRandom::next() % content::fightBackgroundCount + 1;
-    kite::Sprite* background = kite::Sprite::create(std::to_string(backgroundNumber) + ".jpg");
-    if (background) {
-        background->setAnchorPoint(kite::Vec2::ZERO);
-        background->setPosition(kBackgroundStart);
-        addChild(background);
-    }
-
+    kite::Sprite* background = addBackground();
     rootWidget = ScreenLayout::load(kLayout);
     if (!rootWidget)
         return false;
@@ -115,18 +107,7 @@ bool FightScene::init()
     addChild(ai);
     ai->setState(HS_IDLE);
     ai->setPosition(kOpponentStart);
-
-    // The practice stage's fight button and guides have no place in a fight.
-    addChild(controls);
-    for (kite::ui::Widget* widget :
-        { controls->fightButton, controls->introduce, controls->guideMove, controls->guideAtk }) {
-        if (widget) {
-            widget->stopAllActions();
-            widget->setVisible(false);
-        }
-    }
-    controls->setBg(background);
-    controls->setHero(player);
+    addControls(background);
     ai->setEnemy(player);
 
     setupPortraits();
@@ -146,6 +127,34 @@ bool FightScene::init()
     hidePromoPanel();
     hideAdBanner();
     return true;
+}
+
+kite::Sprite* FightScene::addBackground()
+{
+    GameRandom::seed(static_cast<unsigned int>(std::time(nullptr)));
+    const int number = GameRandom::next() % content::fightBackgroundCount + 1;
+    kite::Sprite* background = kite::Sprite::create(std::to_string(number) + ".jpg");
+    if (background) {
+        background->setAnchorPoint(kite::Vec2::ZERO);
+        background->setPosition(kBackgroundStart);
+        addChild(background);
+    }
+    return background;
+}
+
+void FightScene::addControls(kite::Sprite* background)
+{
+    addChild(controls);
+    // The practice stage's fight button and guides have no place in a fight.
+    for (kite::ui::Widget* widget :
+        { controls->fightButton, controls->introduce, controls->guideMove, controls->guideAtk }) {
+        if (widget) {
+            widget->stopAllActions();
+            widget->setVisible(false);
+        }
+    }
+    controls->setBg(background);
+    controls->setHero(player);
 }
 
 int FightScene::getPlayerHeroId() const

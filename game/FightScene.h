@@ -121,6 +121,10 @@ public:
     bool knockedOut = false;
 
 private:
+    // The stage, drawn at random, behind everything; null when its image is missing.
+    kite::Sprite* addBackground();
+    // The player's controls over the fight, driving the player and scrolling the stage.
+    void addControls(kite::Sprite* background);
     // The knock-out step of updateFightState; nothing while the pause menu lies on the fight.
     void updateKnockOut();
     // The result once the loser's pose has run: the overlay, and the challenge run moved on.
