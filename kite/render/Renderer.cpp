@@ -57,10 +57,6 @@ Renderer::Renderer()
     : _groupStack { 0 }
     , _renderGroups(1)
     , _visiting(1, false)
-    , _triangleVertices(new QuadVertex[MAX_VERTICES]())
-    , _triangleIndices(new GLushort[MAX_INDICES]())
-    , _quadVertices(new QuadVertex[MAX_VERTICES]())
-    , _quadIndices(new GLushort[MAX_INDICES]())
     , _groupCommandManager(new GroupCommandManager(this))
 {
     _batchedTrianglesCommands.reserve(64);
@@ -111,6 +107,8 @@ void Renderer::initGLView(const RendererGLPaths& paths)
     _glPaths.mapBuffer = paths.mapBuffer && glext::hasMapBuffer();
     setupIndices();
     setupBuffer();
+    // The GL keeps the quads' indices; they never change.
+    _quadIndices.reset();
     _glViewAssigned = true;
 }
 
@@ -186,6 +184,7 @@ void Renderer::clean()
     _lastMaterialID = 0;
     _lastBatchedMeshCommand = nullptr;
     _depthTestedCommands.clear();
+    _visitCulling.read = false;
 }
 
 void Renderer::clearDrawStats()
@@ -255,6 +254,8 @@ void Renderer::visitQuadCommand(const QuadCommand* command)
     }
     if (!command->getQuads())
         return;
+    if (!_quadVertices)
+        _quadVertices.reset(new QuadVertex[MAX_VERTICES]);
     // A command with more quads than the buffer holds is staged and drawn in parts.
     int64_t first = 0;
     int64_t remaining = command->getQuadCount();
@@ -284,6 +285,10 @@ void Renderer::visitTrianglesCommand(const TrianglesCommand* command)
         log("Renderer: triangles command of %lld vertices and %lld indices exceeds the buffers; not drawn",
             static_cast<long long>(vertexCount), static_cast<long long>(indexCount));
         return;
+    }
+    if (!_triangleVertices) {
+        _triangleVertices.reset(new QuadVertex[MAX_VERTICES]);
+        _triangleIndices.reset(new GLushort[MAX_INDICES]);
     }
     if (_filledVertices + vertexCount > MAX_VERTICES || _filledIndices + indexCount > MAX_INDICES)
         drawBatchedTriangles();

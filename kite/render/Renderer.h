@@ -93,6 +93,10 @@ public:
     // False when the content box (0, 0, size) under the node-to-world transform lies entirely outside
     // the window; always true while a non-default camera is visited or the window size is unknown.
     bool checkVisibility(const Mat4& transform, const Size& size) const;
+    // Reads the frame source once for the visit that follows, until render or clean: neither the
+    // window nor the visiting camera changes while a scene is visited, so checkVisibility need not ask
+    // for each node. Without it, checkVisibility asks the frame source each time.
+    void beginVisit();
 
     void setFrameSource(RendererFrameSource source) { _frameSource = std::move(source); }
 
@@ -110,6 +114,8 @@ private:
         int64_t quadCount;
     };
 
+    // The window to cull against, from the frame source; false when nothing is culled.
+    bool cullingWindow(Size& winSize) const;
     void setupIndices();
     void setupBuffer();
     void setupVBOAndVAO();
@@ -159,6 +165,8 @@ private:
     std::vector<const TrianglesCommand*> _batchedTrianglesCommands;
     std::vector<StagedQuads> _batchedQuads;
 
+    // The staging arrays are made by the first command that needs them: a scene drawn by batch nodes
+    // alone never stages a quad, and most never stage triangles.
     std::unique_ptr<QuadVertex[]> _triangleVertices;
     std::unique_ptr<GLushort[]> _triangleIndices;
     GLuint _trianglesVAO = 0;
@@ -179,6 +187,12 @@ private:
     bool _isRendering = false;
     GroupCommandManager* _groupCommandManager = nullptr;
     RendererFrameSource _frameSource;
+    // What beginVisit read from the frame source.
+    struct VisitCulling {
+        bool read = false;
+        bool culls = false;
+        Size winSize;
+    } _visitCulling;
 };
 
 // The frame driver's renderer, from which group commands take their render queues. The director sets

@@ -17,6 +17,7 @@ constexpr GLsizeiptr kIndexBytes = sizeof(GLushort) * Renderer::MAX_INDICES;
 
 void Renderer::setupIndices()
 {
+    _quadIndices.reset(new GLushort[MAX_INDICES]);
     for (int quad = 0; quad < MAX_QUADS; ++quad) {
         const auto vertex = static_cast<GLushort>(quad * 4);
         GLushort* indices = &_quadIndices[quad * 6];
@@ -31,6 +32,8 @@ void Renderer::setupIndices()
 
 void Renderer::setupBuffer()
 {
+    // Only the quads' indices are fixed; the rest is written before each draw, so the GL need not
+    // hold (nor touch) a first copy of it.
     if (_glPaths.vertexArrayObjects)
         setupVBOAndVAO();
     else
@@ -53,17 +56,15 @@ void Renderer::setupVBOAndVAO()
     struct BufferSet {
         GLuint& vertexArray;
         GLuint* buffers;
-        const QuadVertex* vertices;
         const GLushort* indices;
     };
-    for (const BufferSet& set :
-        { BufferSet { _trianglesVAO, _triangleBuffers, _triangleVertices.get(), _triangleIndices.get() },
-            BufferSet { _quadVAO, _quadBuffers, _quadVertices.get(), _quadIndices.get() } }) {
+    for (const BufferSet& set : { BufferSet { _trianglesVAO, _triangleBuffers, nullptr },
+             BufferSet { _quadVAO, _quadBuffers, _quadIndices.get() } }) {
         set.vertexArray = glext::genVertexArray();
         GL::bindVAO(set.vertexArray);
         glGenBuffers(2, set.buffers);
         glBindBuffer(GL_ARRAY_BUFFER, set.buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, kVertexBytes, set.vertices, GL_DYNAMIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, kVertexBytes, nullptr, GL_DYNAMIC_DRAW);
         glEnableVertexAttribArray(GLProgram::POSITION);
         glEnableVertexAttribArray(GLProgram::COLOR);
         glEnableVertexAttribArray(GLProgram::TEX_COORD);
@@ -83,11 +84,11 @@ void Renderer::mapBuffers()
     glGenBuffers(2, _triangleBuffers);
     glGenBuffers(2, _quadBuffers);
     glBindBuffer(GL_ARRAY_BUFFER, _triangleBuffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, kVertexBytes, _triangleVertices.get(), GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, kVertexBytes, nullptr, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, _quadBuffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, kVertexBytes, _quadVertices.get(), GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, kVertexBytes, nullptr, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _triangleBuffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, kIndexBytes, _triangleIndices.get(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, kIndexBytes, nullptr, GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadBuffers[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, kIndexBytes, _quadIndices.get(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
