@@ -5,15 +5,29 @@
 
 namespace kite {
 
-bool Renderer::checkVisibility(const Mat4& transform, const Size& size) const
+bool Renderer::cullingWindow(Size& winSize) const
 {
     // Only the running scene's default camera culls.
     if (_frameSource.visitsOtherCamera && _frameSource.visitsOtherCamera())
-        return true;
+        return false;
     if (!_frameSource.winSize)
+        return false;
+    winSize = _frameSource.winSize();
+    return true;
+}
+
+void Renderer::beginVisit()
+{
+    _visitCulling.read = true;
+    _visitCulling.culls = cullingWindow(_visitCulling.winSize);
+}
+
+bool Renderer::checkVisibility(const Mat4& transform, const Size& size) const
+{
+    Size winSize = _visitCulling.winSize;
+    if (!(_visitCulling.read ? _visitCulling.culls : cullingWindow(winSize)))
         return true;
 
-    const Size winSize = _frameSource.winSize();
     const float halfWindowWidth = winSize.width / 2.0f;
     const float halfWindowHeight = winSize.height / 2.0f;
     const float hx = size.width / 2.0f;

@@ -72,6 +72,7 @@ void Scene::render(Renderer* renderer)
         Camera::visitingCamera = camera;
         director->pushMatrix(Director::MatrixStackType::PROJECTION);
         director->loadMatrix(Director::MatrixStackType::PROJECTION, camera->getViewProjectionMatrix());
+        renderer->beginVisit();
         visit(renderer, transform, 0);
         renderer->render();
         director->popMatrix(Director::MatrixStackType::PROJECTION);

@@ -68,9 +68,40 @@ TEST_F(RendererVisibilityTest, OnlyTheDefaultCameraCulls)
     EXPECT_FALSE(renderer.checkVisibility(placed(-1000, -1000), Size(10, 10)));
 }
 
+TEST_F(RendererVisibilityTest, AVisitReadsTheFrameSourceOnceUntilRender)
+{
+    int windowReads = 0;
+    RendererFrameSource source;
+    source.winSize = [&windowReads] {
+        ++windowReads;
+        return Size(800, 480);
+    };
+    source.visitsOtherCamera = [this] { return otherCamera; };
+    renderer.setFrameSource(source);
+    const Mat4 outside = placed(-1000, -1000);
+    const Size box(10, 10);
+
+    renderer.beginVisit();
+    otherCamera = true;
+    for (int node = 0; node < 3; ++node)
+        EXPECT_FALSE(renderer.checkVisibility(outside, box)) << "the camera of the visit's start holds";
+    EXPECT_EQ(windowReads, 1);
+
+    renderer.render();
+    EXPECT_TRUE(renderer.checkVisibility(outside, box)) << "after render the source is asked again";
+
+    renderer.beginVisit();
+    otherCamera = false;
+    EXPECT_TRUE(renderer.checkVisibility(outside, box)) << "a visit of another camera culls nothing";
+    renderer.clean();
+    EXPECT_FALSE(renderer.checkVisibility(outside, box));
+}
+
 TEST(RendererVisibilityWithoutWindowTest, EverythingIsVisible)
 {
     Renderer renderer;
+    EXPECT_TRUE(renderer.checkVisibility(placed(-1000, -1000), Size(10, 10)));
+    renderer.beginVisit();
     EXPECT_TRUE(renderer.checkVisibility(placed(-1000, -1000), Size(10, 10)));
 }
 
