@@ -156,9 +156,11 @@ constexpr std::array<const char*, 5> fighterSounds = {"ti", "jizhong", "qingji",
 
 // The jingle a fight starts with.
 constexpr const char* fightBeginSound = "Music/begin.mp3";
+// The versus splash's sound.
+constexpr const char* versusSound = "Music/vs.mp3";
 
 constexpr std::array<const char*, 10> sounds = {
-    "Music/bg.mp3", "Music/select.mp3", "Music/press.mp3", "Music/vs.mp3", fightBeginSound,
+    "Music/bg.mp3", "Music/select.mp3", "Music/press.mp3", versusSound, fightBeginSound,
     "Music/victory.mp3", "Music/failure.mp3", "Music/hit_fangyu.mp3", "Music/zou.mp3", "Music/fangun.mp3",
 };
 
@@ -178,9 +180,14 @@ constexpr int fightBackgroundCount = 4;
 constexpr const char* readyBanner = "ready.png";
 constexpr const char* fightBanner = "fight.png";
 
+// The practice stage's background and wooden dummy, and the versus splash's background.
+constexpr const char* practiceBackground = "TrainingScene/TrainingSceneBg.jpg";
+constexpr const char* practiceDummy = "muzhuang.png";
+constexpr const char* versusBackground = "vs.jpg";
+
 constexpr std::array<const char*, 17> images = {
-    "1.jpg", "2.jpg", "3.jpg", "4.jpg", "TrainingScene/TrainingSceneBg.jpg", readyBanner, fightBanner,
-    "vs.jpg", "l1.png", "l2.png", "y1.png", "y2.png", "play.png", "back.png", "l.png", "muzhuang.png",
+    "1.jpg", "2.jpg", "3.jpg", "4.jpg", practiceBackground, readyBanner, fightBanner,
+    versusBackground, "l1.png", "l2.png", "y1.png", "y2.png", "play.png", "back.png", "l.png", practiceDummy,
     "shareicon.jpg",
 };
 

@@ -1,5 +1,6 @@
 #include "game/TrainingScene.h"
 
+#include "game/ContentNames.h"
 #include "game/ControllerScene.h"
 #include "game/FightScene.h"
 #include "game/Global.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr const char* kBackgroundImage = "TrainingScene/TrainingSceneBg.jpg";
-constexpr const char* kDummyImage = "muzhuang.png";
 const kite::Vec2 kBackgroundStart(-20.0f, 0.0f);
 const kite::Vec2 kHeroStart(50.0f, -40.0f);
 const kite::Vec2 kDummyStart(650.0f, 150.0f);  // in the background's space
@@ -48,9 +47,9 @@ bool TrainingScene::init()
         return false;
     Global* global = Global::getInstance();
 
-    background = kite::Sprite::create(kBackgroundImage);
+    background = kite::Sprite::create(content::practiceBackground);
     hero = Hero::create(global->playerHero);
-    dummy = kite::Sprite::create(kDummyImage);
+    dummy = kite::Sprite::create(content::practiceDummy);
     controls = ControllerScene::create();
     if (!background || !hero || !dummy || !controls)
         return false;  // each has said what it missed

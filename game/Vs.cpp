@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr const char* kBackgroundImage = "vs.jpg";
-constexpr const char* kVersusSound = "Music/vs.mp3";
 constexpr float kPortraitScale = 1.5f;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kPlayerRestSeconds = 1.0f;
@@ -67,7 +65,7 @@ bool Vs::init()
     else
         playNormalModVs();
     if (Global::getInstance()->soundOn)
-        GameAudio::playEffect(kVersusSound);
+        GameAudio::playEffect(content::versusSound);
     return true;
 }
 
@@ -135,7 +133,7 @@ void Vs::showPortraits(int playerHero, int opponentHero, std::function<void()> f
     const float w = visible.width;
     const float h = visible.height;
 
-    kite::Sprite* background = kite::Sprite::create(kBackgroundImage);
+    kite::Sprite* background = kite::Sprite::create(content::versusBackground);
     kite::Sprite* player = kite::Sprite::create(content::portraitPath(playerHero));
     kite::Sprite* opponent = kite::Sprite::create(content::portraitPath(opponentHero));
     if (!background || !player || !opponent) {

@@ -1,5 +1,6 @@
 // Every screen the game plugs in at launch is reached through its route.
 #include "game/GameScreens.h"
+#include "game/FightScene.h"
 #include "game/ScreenRoutes.h"
 #include "game/TrainingScene.h"
 #include "game/Vs.h"
@@ -47,6 +48,7 @@ TEST_F(GameScreensTest, EachPluggedInScreenRunsItsLayer)
     const Case cases[] = {
         { Screen::Practice, "practice", [this] { return runs<TrainingScene>(); } },
         { Screen::Versus, "versus", [this] { return runs<Vs>(); } },
+        { Screen::Fight, "fight", [this] { return runs<FightScene>(); } },
     };
     for (const Case& c : cases) {
         ScreenRoutes::goTo(c.screen);

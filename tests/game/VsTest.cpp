@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -101,6 +102,20 @@ TEST_F(VsTest, NormalModeDrawsAnyHeroButTheBossAndNeverThePlayersOwn)
         EXPECT_TRUE(shows(nodesOf(splash).opponent, "SelectScene/Hero/r" + std::to_string(c.opponent + 1) + ".png"));
     }
     EXPECT_EQ(Global::getInstance()->opponents[0], -1) << "the challenge's opponents are left alone";
+}
+
+TEST_F(VsTest, TwoSplashesWithinOneSecondMeetTheSameOpponent)
+{
+    GameRandom::useSequence({});  // the system's generator, seeded with the time in seconds
+    const std::time_t start = std::time(nullptr);
+    ASSERT_NE(enterSplash(), nullptr);
+    const int first = Global::getInstance()->aiHero;
+    for (int i = 0; i < 5; ++i)
+        GameRandom::next();  // other draws in between, as a fight makes
+    ASSERT_NE(enterSplash(), nullptr);
+    if (std::time(nullptr) != start)
+        GTEST_SKIP() << "a second went by between the two splashes";
+    EXPECT_EQ(Global::getInstance()->aiHero, first);
 }
 
 TEST_F(VsTest, ThePortraitsSlideInFacingEachOtherAndTheFightFollowsAfterOneAndAHalfSeconds)
