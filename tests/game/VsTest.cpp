@@ -108,11 +108,11 @@ TEST_F(VsTest, TwoSplashesWithinOneSecondMeetTheSameOpponent)
 {
     GameRandom::useSequence({});  // the system's generator, seeded with the time in seconds
     const std::time_t start = std::time(nullptr);
-    ASSERT_NE(enterSplash(), nullptr);
+    ASSERT_NE(Vs::create(), nullptr);
     const int first = Global::getInstance()->aiHero;
     for (int i = 0; i < 5; ++i)
         GameRandom::next();  // other draws in between, as a fight makes
-    ASSERT_NE(enterSplash(), nullptr);
+    ASSERT_NE(Vs::create(), nullptr);
     if (std::time(nullptr) != start)
         GTEST_SKIP() << "a second went by between the two splashes";
     EXPECT_EQ(Global::getInstance()->aiHero, first);
