@@ -22,6 +22,7 @@ pkg_check_modules(GLES2 REQUIRED IMPORTED_TARGET glesv2)
 
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 find_path(UTHASH_INCLUDE_DIR uthash.h REQUIRED)
+find_program(FLATC flatc REQUIRED)
 find_package(flatbuffers CONFIG QUIET)
 if(NOT TARGET flatbuffers::flatbuffers)
   find_path(FLATBUFFERS_INCLUDE_DIR flatbuffers/flatbuffers.h REQUIRED)

@@ -12,14 +12,9 @@ namespace {
 
 const ReaderRegistration<LayoutReader> registration("LayoutReader");
 
-// The background colours a panel takes when its file gives none.
-struct BackgroundColors {
-    Color3B single;
-    Color3B start;
-    Color3B end;
-};
+}  // namespace
 
-BackgroundColors defaultBackground(ui::Layout* layout)
+LayoutReader::BackgroundColors LayoutReader::defaultBackgroundOf(ui::Layout* layout)
 {
     if (dynamic_cast<ui::PageView*>(layout))
         return { Color3B(150, 150, 100), Color3B(255, 255, 255), Color3B(255, 150, 100) };
@@ -30,8 +25,6 @@ BackgroundColors defaultBackground(ui::Layout* layout)
     return { Color3B(150, 200, 255), Color3B(255, 255, 255), Color3B(150, 200, 255) };
 }
 
-}  // namespace
-
 void LayoutReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options)
 {
     readWidget<ui::Layout>(widget, options, [&](ui::Layout* layout) {
@@ -40,7 +33,7 @@ void LayoutReader::setPropsFromJsonDictionary(ui::Widget* widget, const rapidjso
         const bool nineSliced = json().getBooleanValue(options, "backGroundScale9Enable", false);
         layout->setBackGroundImageScale9Enabled(nineSliced);
 
-        const BackgroundColors defaults = defaultBackground(layout);
+        const BackgroundColors defaults = defaultBackgroundOf(layout);
         const Color3B single = colorOf(options, "bgColorR", "bgColorG", "bgColorB", defaults.single);
         const Color3B start = colorOf(options, "bgStartColorR", "bgStartColorG", "bgStartColorB", defaults.start);
         const Color3B end = colorOf(options, "bgEndColorR", "bgEndColorG", "bgEndColorB", defaults.end);

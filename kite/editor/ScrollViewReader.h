@@ -12,6 +12,11 @@ public:
 
     void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
     void setPropsFromBinary(ui::Widget* widget, const BinaryFileLoader* loader, const BinaryNode* options) override;
+
+    flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
+        const tinyxml2::XMLElement* element, flatbuffers::FlatBufferBuilder* builder) override;
+    void setPropsWithFlatBuffers(Node* node, const flatbuffers::Table* options) override;
+    Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
 };
 
 // Reads list views: the scroll-view keys, then the list's own direction, gravity and item margin.
@@ -22,6 +27,11 @@ public:
 
     void setPropsFromJsonDictionary(ui::Widget* widget, const rapidjson::Value& options) override;
     void setPropsFromBinary(ui::Widget* widget, const BinaryFileLoader* loader, const BinaryNode* options) override;
+
+    flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
+        const tinyxml2::XMLElement* element, flatbuffers::FlatBufferBuilder* builder) override;
+    void setPropsWithFlatBuffers(Node* node, const flatbuffers::Table* options) override;
+    Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
 };
 
 // Reads page views, which have only the panel keys.
@@ -29,6 +39,11 @@ class PageViewReader : public LayoutReader {
 public:
     static PageViewReader* getInstance() { return readerInstance<PageViewReader>(); }
     static Ref* createInstance() { return getInstance(); }
+
+    flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
+        const tinyxml2::XMLElement* element, flatbuffers::FlatBufferBuilder* builder) override;
+    void setPropsWithFlatBuffers(Node* node, const flatbuffers::Table* options) override;
+    Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
 };
 
 }  // namespace kite::editor

@@ -3,6 +3,7 @@
 #include "kite/core/ObjectFactory.h"
 #include "kite/core/Ref.h"
 #include "kite/editor/BinaryProperty.h"
+#include "kite/editor/NodeReaderProtocol.h"
 #include "kite/ui/Widget.h"
 
 #include <rapidjson/document.h>
@@ -32,7 +33,7 @@ public:
 // visibility, transform, order, layout parameter, then colour, opacity, anchor and flips), and is the
 // base of every widget class's own reader. It also reads widgets of classes without a reader of their
 // own. Readers are singletons found by class name through the class-name factory.
-class WidgetReader : public Ref, public WidgetReaderProtocol {
+class WidgetReader : public Ref, public WidgetReaderProtocol, public NodeReaderProtocol {
 public:
     static WidgetReader* getInstance();
     // The factory's creator: the singleton, not a new object.
@@ -45,6 +46,14 @@ public:
     // The common names of a packed options node, framed by beginSetBasicProperties and
     // endSetBasicProperties; the colour names are left to the derived readers.
     void setPropsFromBinary(ui::Widget* widget, const BinaryFileLoader* loader, const BinaryNode* options) override;
+
+    // The WidgetOptions table of an element of the editor's XML.
+    flatbuffers::Offset<flatbuffers::Table> createOptionsWithFlatBuffers(
+        const tinyxml2::XMLElement* element, flatbuffers::FlatBufferBuilder* builder) override;
+    // Applies a WidgetOptions table to a widget; derived readers apply theirs, then this one.
+    void setPropsWithFlatBuffers(Node* node, const flatbuffers::Table* options) override;
+    // A plain widget with the table applied.
+    Node* createNodeWithFlatBuffers(const flatbuffers::Table* options) override;
 
     // The text under key of a resource object: a file (LOCAL) is prefixed with the directory of the
     // layout being read, a sprite-frame name (PLIST) is kept; anything else, or no text, is empty.
@@ -84,6 +93,15 @@ protected:
 
     // The window size with "adaptScreen", otherwise ("width", "height").
     static Size contentSizeOf(const rapidjson::Value& options);
+
+    // A new widget of class W with the reader's table applied (the node creator of every reader).
+    template <class W> Node* createWidgetWithFlatBuffers(const flatbuffers::Table* options)
+    {
+        W* widget = W::create();
+        if (widget)
+            setPropsWithFlatBuffers(widget, options);
+        return widget;
+    }
 
     // A derived reader's packed read: begins, then hands every member of the options node that is
     // neither a common name nor a colour name to readOwn, in file order. The caller ends.
