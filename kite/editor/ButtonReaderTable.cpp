@@ -12,9 +12,7 @@ flatbuffers::Offset<flatbuffers::Table> ButtonReader::createOptionsWithFlatBuffe
 {
     const auto widgetOptions = xml::writeWidgetOptions(*builder, element, true);
     const bool nineSliced = xml::isTrue(element, "Scale9Enable");
-    const tables::CapInsets capInsets(xml::number(element, "Scale9OriginX", 0.0f),
-        xml::number(element, "Scale9OriginY", 0.0f), xml::number(element, "Scale9Width", 0.0f),
-        xml::number(element, "Scale9Height", 0.0f));
+    const tables::CapInsets capInsets = xml::capInsetsOf(element);
     static const char* const names[]
         = { "NormalFileData", "PressedFileData", "DisabledFileData", "FontResource", "TextColor", "Size" };
     const auto children = xml::childrenNamed(element, names);

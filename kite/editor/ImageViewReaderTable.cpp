@@ -12,9 +12,7 @@ flatbuffers::Offset<flatbuffers::Table> ImageViewReader::createOptionsWithFlatBu
 {
     const auto widgetOptions = xml::writeWidgetOptions(*builder, element, true);
     const bool nineSliced = xml::isTrue(element, "Scale9Enable");
-    const tables::CapInsets capInsets(xml::number(element, "Scale9OriginX", 0.0f),
-        xml::number(element, "Scale9OriginY", 0.0f), xml::number(element, "Scale9Width", 0.0f),
-        xml::number(element, "Scale9Height", 0.0f));
+    const tables::CapInsets capInsets = xml::capInsetsOf(element);
     static const char* const names[] = { "FileData", "Size" };
     const auto children = xml::childrenNamed(element, names);
     tables::FlatSize nineSliceSize(0, 0);

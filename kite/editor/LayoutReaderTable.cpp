@@ -12,9 +12,7 @@ PanelElement::PanelElement(const tinyxml2::XMLElement* element)
     colorType = xml::integer(element, "ComboBoxIndex", 0);
     colorOpacity = lowByte(xml::integer(element, "BackColorAlpha", 255));
     nineSliced = xml::isTrue(element, "Scale9Enable");
-    capInsets
-        = tables::CapInsets(xml::number(element, "Scale9OriginX", 0.0f), xml::number(element, "Scale9OriginY", 0.0f),
-            xml::number(element, "Scale9Width", 0.0f), xml::number(element, "Scale9Height", 0.0f));
+    capInsets = xml::capInsetsOf(element);
     const char* scrollDirection = xml::text(element, "ScrollDirectionType");
     if (std::strcmp(scrollDirection, "Vertical") == 0)
         direction = 1;

@@ -91,6 +91,12 @@ flatbuffers::Offset<tables::WidgetOptions> writeWidgetOptions(
         isTrue(element, "TouchEnable"), frameEvent, customProperty, callBackType, callBackName);
 }
 
+tables::CapInsets capInsetsOf(const tinyxml2::XMLElement* element)
+{
+    return tables::CapInsets(number(element, "Scale9OriginX", 0.0f), number(element, "Scale9OriginY", 0.0f),
+        number(element, "Scale9Width", 0.0f), number(element, "Scale9Height", 0.0f));
+}
+
 tables::Color colorOf(const tinyxml2::XMLElement* element, bool withAlpha)
 {
     const auto component = [element](const char* name) { return static_cast<uint8_t>(integer(element, name, 255)); };

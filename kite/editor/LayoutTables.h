@@ -119,6 +119,9 @@ flatbuffers::Offset<tables::ResourceData> writeResource(
 flatbuffers::Offset<tables::WidgetOptions> writeWidgetOptions(
     flatbuffers::FlatBufferBuilder& builder, const tinyxml2::XMLElement* element, bool withCallbacks);
 
+// The nine-slice insets of an element: "Scale9OriginX", "Scale9OriginY", "Scale9Width", "Scale9Height".
+tables::CapInsets capInsetsOf(const tinyxml2::XMLElement* element);
+
 // "R", "G", "B" (each 255 when absent) with a = 255; "A" too when withAlpha.
 tables::Color colorOf(const tinyxml2::XMLElement* element, bool withAlpha = false);
 
