@@ -107,6 +107,7 @@ TEST_F(VsTest, NormalModeDrawsAnyHeroButTheBossAndNeverThePlayersOwn)
 TEST_F(VsTest, TwoSplashesWithinOneSecondMeetTheSameOpponent)
 {
     GameRandom::useSequence({});  // the system's generator, seeded with the time in seconds
+    ASSERT_NE(Vs::create(), nullptr);  // loads the images, so that the two below take no time
     const std::time_t start = std::time(nullptr);
     ASSERT_NE(Vs::create(), nullptr);
     const int first = Global::getInstance()->aiHero;
