@@ -7,6 +7,7 @@
 namespace {
 
 std::function<void(const std::string&)> s_effectListener;
+std::function<void(const std::string&)> s_musicListener;
 
 }  // namespace
 
@@ -27,4 +28,25 @@ void GameAudio::stopAllEffects()
 void GameAudio::setEffectListener(std::function<void(const std::string& path)> listener)
 {
     s_effectListener = std::move(listener);
+}
+
+void GameAudio::playMusic(const std::string& path)
+{
+    if (s_musicListener)
+        s_musicListener(path);
+    if (auto* audio = kite::audio::SimpleAudioEngine::getInstance())
+        audio->playBackgroundMusic(path.c_str(), true);
+}
+
+void GameAudio::stopMusic()
+{
+    if (s_musicListener)
+        s_musicListener("");
+    if (auto* audio = kite::audio::SimpleAudioEngine::getInstance())
+        audio->stopBackgroundMusic(false);
+}
+
+void GameAudio::setMusicListener(std::function<void(const std::string& path)> listener)
+{
+    s_musicListener = std::move(listener);
 }

@@ -14,4 +14,12 @@ public:
 
     // Called with the path of every effect played from now on; an empty function stops listening.
     static void setEffectListener(std::function<void(const std::string& path)> listener);
+
+    // Starts a bundle tune as the background music, looping, in place of the one playing.
+    static void playMusic(const std::string& path);
+    // Stops the background music; its file stays loaded for the next start.
+    static void stopMusic();
+    // Called with the path of every tune started from now on, and with an empty path for each stop;
+    // an empty function stops listening.
+    static void setMusicListener(std::function<void(const std::string& path)> listener);
 };

@@ -3,10 +3,12 @@
 #include "game/GameAudio.h"
 #include "game/GameRandom.h"
 #include "game/ShellServices.h"
+#include "kite/audio/SimpleAudioEngine.h"
 #include "tests/support/DirectorTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,17 +35,22 @@ private:
     std::filesystem::path _folder;
 };
 
-// Records the path of every effect the game plays while it lives.
-class EffectRecorder {
+// Records the paths the game hands one of its audio listeners while it lives.
+template <void (*listen)(std::function<void(const std::string& path)>)>
+class AudioRecorder {
 public:
-    EffectRecorder()
+    AudioRecorder()
     {
-        GameAudio::setEffectListener([this](const std::string& path) { paths.push_back(path); });
+        listen([this](const std::string& path) { paths.push_back(path); });
     }
-    ~EffectRecorder() { GameAudio::setEffectListener(nullptr); }
+    ~AudioRecorder() { listen(nullptr); }
 
     std::vector<std::string> paths;
 };
+// Every effect the game plays.
+using EffectRecorder = AudioRecorder<&GameAudio::setEffectListener>;
+// The background music the game starts: each tune's path, and an empty path for each stop.
+using MusicRecorder = AudioRecorder<&GameAudio::setMusicListener>;
 
 // Shell services that write down every request, installed while they live.
 class ShellRecorder : public ShellServices {
@@ -69,6 +76,8 @@ protected:
     {
         scene->removeAllChildrenWithCleanup(true);
         GameRandom::useSequence({});
+        // Music a screen started keeps the host's audio thread running, which must not outlive main.
+        kite::audio::SimpleAudioEngine::end();
     }
 
     // n frames, drawn by the director.
@@ -76,6 +85,23 @@ protected:
     {
         for (int i = 0; i < n; ++i)
             frame();
+    }
+
+    // One phase of a finger's touch at a point of the world, through the view (whose points are the
+    // world's, with y downwards).
+    void touchAt(
+        void (kite::GLView::*phase)(int32_t, const int64_t[], const float[], const float[]), const kite::Vec2& world)
+    {
+        const int64_t id = 1;
+        const float x = world.x;
+        const float viewY = 480.0f - world.y;
+        (view->*phase)(1, &id, &x, &viewY);
+    }
+    // A finger put down and lifted at a point of the world.
+    void tapAt(const kite::Vec2& world)
+    {
+        touchAt(&kite::GLView::handleTouchesBegin, world);
+        touchAt(&kite::GLView::handleTouchesEnd, world);
     }
 
     ScratchSettings settings;

@@ -81,16 +81,6 @@ protected:
         return overlay->rootWidget ? kite::ui::Helper::seekWidgetByName(overlay->rootWidget, name) : nullptr;
     }
 
-    // One phase of a finger's touch at a point of the world, through the view (whose points are the
-    // world's, with y downwards).
-    void touchAt(
-        void (kite::GLView::*phase)(int32_t, const int64_t[], const float[], const float[]), const kite::Vec2& world)
-    {
-        const int64_t id = 1;
-        const float x = world.x;
-        const float viewY = 480.0f - world.y;
-        (view->*phase)(1, &id, &x, &viewY);
-    }
     kite::Vec2 middleOf(kite::ui::Widget* w) const
     {
         const kite::Size size = w->getContentSize();
@@ -100,9 +90,7 @@ protected:
     void tap(kite::ui::Widget* w)
     {
         ASSERT_NE(w, nullptr);
-        const kite::Vec2 at = middleOf(w);
-        touchAt(&kite::GLView::handleTouchesBegin, at);
-        touchAt(&kite::GLView::handleTouchesEnd, at);
+        tapAt(middleOf(w));
     }
     // Presses the widget, drags off it and lets go there.
     void pressAndSlideOff(kite::ui::Widget* w)
