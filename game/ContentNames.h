@@ -174,6 +174,15 @@ inline std::string portraitPath(int heroId)
 {
     return "SelectScene/Hero/r" + std::to_string(heroId + 1) + ".png";
 }
+// The hero whose portrait (the boss's) also stands for a locked hero.
+constexpr int lockedPortraitHero = portraitCount - 1;
+
+// The hero pickers' tune, the sound of a pick, their item images and the challenge team's empty slot.
+constexpr const char* pickerMusic = "Music/select.mp3";
+constexpr const char* pressSound = "Music/press.mp3";
+constexpr const char* playImage = "play.png";
+constexpr const char* backImage = "back.png";
+constexpr const char* emptySlotImage = "l.png";
 
 // The fight's stages, "1.jpg" to "4.jpg", and the banners that start it.
 constexpr int fightBackgroundCount = 4;

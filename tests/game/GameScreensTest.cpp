@@ -1,7 +1,9 @@
 // Every screen the game plugs in at launch is reached through its route.
+#include "game/ChallengeSelectScene.h"
 #include "game/GameScreens.h"
 #include "game/FightScene.h"
 #include "game/ScreenRoutes.h"
+#include "game/SelectScene.h"
 #include "game/TrainingScene.h"
 #include "game/Vs.h"
 #include "tests/game/GameTestSupport.h"
@@ -46,6 +48,8 @@ TEST_F(GameScreensTest, EachPluggedInScreenRunsItsLayer)
         std::function<bool()> runsIt;
     };
     const Case cases[] = {
+        { Screen::NormalPicker, "hero picker", [this] { return runs<SelectScene>(); } },
+        { Screen::ChallengePicker, "challenge team picker", [this] { return runs<ChallengeSelectScene>(); } },
         { Screen::Practice, "practice", [this] { return runs<TrainingScene>(); } },
         { Screen::Versus, "versus", [this] { return runs<Vs>(); } },
         { Screen::Fight, "fight", [this] { return runs<FightScene>(); } },
