@@ -48,11 +48,12 @@ TEST_F(GameScreensTest, EachPluggedInScreenRunsItsLayer)
         std::function<bool()> runsIt;
     };
     const Case cases[] = {
-        { Screen::NormalPicker, "hero picker", [this] { return runs<SelectScene>(); } },
-        { Screen::ChallengePicker, "challenge team picker", [this] { return runs<ChallengeSelectScene>(); } },
         { Screen::Practice, "practice", [this] { return runs<TrainingScene>(); } },
         { Screen::Versus, "versus", [this] { return runs<Vs>(); } },
         { Screen::Fight, "fight", [this] { return runs<FightScene>(); } },
+        // Last: the challenge team picker starts a challenge run with an empty team.
+        { Screen::NormalPicker, "hero picker", [this] { return runs<SelectScene>(); } },
+        { Screen::ChallengePicker, "challenge team picker", [this] { return runs<ChallengeSelectScene>(); } },
     };
     for (const Case& c : cases) {
         ScreenRoutes::goTo(c.screen);
