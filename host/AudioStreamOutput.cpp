@@ -23,6 +23,17 @@ AudioStreamOutput& AudioStreamOutput::shared()
     return output;
 }
 
+AudioStreamOutput::~AudioStreamOutput()
+{
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    if (_thread.joinable())
+        _thread.join();
+}
+
 bool AudioStreamOutput::registerPlayer(AudioPlayer* player)
 {
     std::unique_lock<std::mutex> lock(_mutex);

@@ -30,6 +30,9 @@ public:
 
 private:
     AudioStreamOutput() = default;
+    // The process ends with players still open (music nobody stopped): the thread stops feeding them
+    // and is joined, rather than left running into the exit.
+    ~AudioStreamOutput();
 
     bool openDevice();
     void closeDevice();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -124,6 +125,22 @@ TEST_F(AudioPlayerTest, StaleNoticesAreDropped)
     player.reset();
     runPosted();
     EXPECT_TRUE(finished.empty());
+}
+
+// Music left playing by a program that simply returns from main: never closed.
+host::AudioPlayer* s_leftPlaying = nullptr;
+
+TEST(AudioPlayerAtExit, AProcessThatEndsWhileAPlayerPlaysExitsCleanly)
+{
+    EXPECT_EXIT(
+        {
+            std::string error;
+            s_leftPlaying = host::AudioPlayer::open(kMonoTone, &error).release();
+            if (!s_leftPlaying || !s_leftPlaying->play())
+                std::_Exit(2);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
