@@ -159,8 +159,15 @@ constexpr const char* fightBeginSound = "Music/begin.mp3";
 // The versus splash's sound.
 constexpr const char* versusSound = "Music/vs.mp3";
 
+// The main menu's music, and the normal images of its music and sound switches, on and off.
+constexpr const char* menuMusic = "Music/bg.mp3";
+constexpr const char* musicOnImage = "l1.png";
+constexpr const char* musicOffImage = "l2.png";
+constexpr const char* soundOnImage = "y1.png";
+constexpr const char* soundOffImage = "y2.png";
+
 constexpr std::array<const char*, 10> sounds = {
-    "Music/bg.mp3", "Music/select.mp3", "Music/press.mp3", versusSound, fightBeginSound,
+    menuMusic, "Music/select.mp3", "Music/press.mp3", versusSound, fightBeginSound,
     "Music/victory.mp3", "Music/failure.mp3", "Music/hit_fangyu.mp3", "Music/zou.mp3", "Music/fangun.mp3",
 };
 
@@ -196,8 +203,8 @@ constexpr const char* versusBackground = "vs.jpg";
 
 constexpr std::array<const char*, 17> images = {
     "1.jpg", "2.jpg", "3.jpg", "4.jpg", practiceBackground, readyBanner, fightBanner,
-    versusBackground, "l1.png", "l2.png", "y1.png", "y2.png", "play.png", "back.png", "l.png", practiceDummy,
-    "shareicon.jpg",
+    versusBackground, musicOnImage, musicOffImage, soundOnImage, soundOffImage, "play.png", "back.png", "l.png",
+    practiceDummy, "shareicon.jpg",
 };
 
 }  // namespace content

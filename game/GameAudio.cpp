@@ -46,6 +46,33 @@ void GameAudio::stopMusic()
         audio->stopBackgroundMusic(false);
 }
 
+void GameAudio::pauseMusic()
+{
+    if (s_musicListener)
+        s_musicListener("(pause)");
+    if (auto* audio = kite::audio::SimpleAudioEngine::getInstance())
+        audio->pauseBackgroundMusic();
+}
+
+void GameAudio::resumeMusic()
+{
+    if (s_musicListener)
+        s_musicListener("(resume)");
+    if (auto* audio = kite::audio::SimpleAudioEngine::getInstance())
+        audio->resumeBackgroundMusic();
+}
+
+bool GameAudio::isMusicPlaying()
+{
+    auto* audio = kite::audio::SimpleAudioEngine::getInstance();
+    return audio && audio->isBackgroundMusicPlaying();
+}
+
+void GameAudio::end()
+{
+    kite::audio::SimpleAudioEngine::end();
+}
+
 void GameAudio::setMusicListener(std::function<void(const std::string& path)> listener)
 {
     s_musicListener = std::move(listener);

@@ -19,7 +19,13 @@ public:
     static void playMusic(const std::string& path);
     // Stops the background music; its file stays loaded for the next start.
     static void stopMusic();
-    // Called with the path of every tune started from now on, and with an empty path for each stop;
-    // an empty function stops listening.
+    // Holds the music where it is; resuming goes on from there.
+    static void pauseMusic();
+    static void resumeMusic();
+    static bool isMusicPlaying();
+    // Shuts the audio facade down; the next sound brings up a fresh one.
+    static void end();
+    // Called with the path of every tune started from now on, an empty path for each stop, and
+    // "(pause)" and "(resume)" for the holds; an empty function stops listening.
     static void setMusicListener(std::function<void(const std::string& path)> listener);
 };

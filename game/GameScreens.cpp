@@ -2,6 +2,7 @@
 
 #include "game/ChallengeSelectScene.h"
 #include "game/FightScene.h"
+#include "game/HelloWorld.h"
 #include "game/ScreenRoutes.h"
 #include "game/SelectScene.h"
 #include "game/TrainingScene.h"
@@ -9,6 +10,7 @@
 
 void installScreenRoutes()
 {
+    ScreenRoutes::setSceneMaker(Screen::MainMenu, &HelloWorld::createScene);
     ScreenRoutes::setSceneMaker(Screen::NormalPicker, &SelectScene::createScene);
     ScreenRoutes::setSceneMaker(Screen::ChallengePicker, &ChallengeSelectScene::createScene);
     ScreenRoutes::setSceneMaker(Screen::Practice, &TrainingScene::createScene);

@@ -2,6 +2,7 @@
 #include "game/ChallengeSelectScene.h"
 #include "game/GameScreens.h"
 #include "game/FightScene.h"
+#include "game/HelloWorld.h"
 #include "game/ScreenRoutes.h"
 #include "game/SelectScene.h"
 #include "game/TrainingScene.h"
@@ -48,6 +49,7 @@ TEST_F(GameScreensTest, EachPluggedInScreenRunsItsLayer)
         std::function<bool()> runsIt;
     };
     const Case cases[] = {
+        { Screen::MainMenu, "main menu", [this] { return runs<HelloWorld>(); } },
         { Screen::Practice, "practice", [this] { return runs<TrainingScene>(); } },
         { Screen::Versus, "versus", [this] { return runs<Vs>(); } },
         { Screen::Fight, "fight", [this] { return runs<FightScene>(); } },

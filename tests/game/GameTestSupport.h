@@ -4,6 +4,7 @@
 #include "game/GameRandom.h"
 #include "game/ShellServices.h"
 #include "kite/audio/SimpleAudioEngine.h"
+#include "kite/ui/Widget.h"
 #include "tests/support/DirectorTestSupport.h"
 
 #include <cstdlib>
@@ -102,6 +103,28 @@ protected:
     {
         touchAt(&kite::GLView::handleTouchesBegin, world);
         touchAt(&kite::GLView::handleTouchesEnd, world);
+    }
+
+    kite::Vec2 middleOf(kite::ui::Widget* w) const
+    {
+        const kite::Size size = w->getContentSize();
+        return w->convertToWorldSpace(kite::Vec2(size.width / 2, size.height / 2));
+    }
+    // A tap at the middle of the widget.
+    void tap(kite::ui::Widget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        tapAt(middleOf(w));
+    }
+    // Presses the widget, drags off it and lets go there.
+    void pressAndSlideOff(kite::ui::Widget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        const kite::Vec2 at = middleOf(w);
+        const kite::Vec2 away(5.0f, 5.0f);
+        touchAt(&kite::GLView::handleTouchesBegin, at);
+        touchAt(&kite::GLView::handleTouchesMove, away);
+        touchAt(&kite::GLView::handleTouchesEnd, away);
     }
 
     ScratchSettings settings;

@@ -81,28 +81,6 @@ protected:
         return overlay->rootWidget ? kite::ui::Helper::seekWidgetByName(overlay->rootWidget, name) : nullptr;
     }
 
-    kite::Vec2 middleOf(kite::ui::Widget* w) const
-    {
-        const kite::Size size = w->getContentSize();
-        return w->convertToWorldSpace(kite::Vec2(size.width / 2, size.height / 2));
-    }
-    // A tap at the middle of the widget.
-    void tap(kite::ui::Widget* w)
-    {
-        ASSERT_NE(w, nullptr);
-        tapAt(middleOf(w));
-    }
-    // Presses the widget, drags off it and lets go there.
-    void pressAndSlideOff(kite::ui::Widget* w)
-    {
-        ASSERT_NE(w, nullptr);
-        const kite::Vec2 at = middleOf(w);
-        const kite::Vec2 away(5.0f, 5.0f);
-        touchAt(&kite::GLView::handleTouchesBegin, at);
-        touchAt(&kite::GLView::handleTouchesMove, away);
-        touchAt(&kite::GLView::handleTouchesEnd, away);
-    }
-
     kite::Node* fight = nullptr;
     ShellRecorder shell;
     std::vector<std::string> routes;
