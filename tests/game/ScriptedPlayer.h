@@ -4,6 +4,7 @@
 // shell's requests recorded (no advertising client), and touches fed through the view's touch intake
 // at the widgets the screens show.
 #include "game/GameRandom.h"
+#include "kite/audio/SimpleAudioEngine.h"
 #include "kite/scene/TransitionScene.h"
 #include "kite/ui/Widget.h"
 #include "tests/game/GameTestSupport.h"
@@ -60,7 +61,12 @@ protected:
         director->setOpenGLView(view);
         GameRandom::useSequence(randomSequence());
     }
-    void TearDown() override { GameRandom::useSequence({}); }
+    void TearDown() override
+    {
+        GameRandom::useSequence({});
+        // The pickers' music keeps the host's audio thread running, which must not outlive main.
+        kite::audio::SimpleAudioEngine::end();
+    }
 
     // The fixed numbers every random choice of the run draws in turn.
     static std::vector<int> randomSequence() { return { 7, 3, 11, 5, 2, 9, 0, 4, 8, 1, 6, 10 }; }
