@@ -1,15 +1,18 @@
 // The whole game played by a script, from the launch the shell makes, on the generated bundle: each
 // step taps the widgets and menu items the player would, found by their names, and checks the screen
 // it reaches, the widgets' values and the saved progress. Each screen passed is saved as a screenshot.
+#include "game/AppDelegate.h"
+#include "game/ChallengeSelectScene.h"
 #include "game/ContentNames.h"
 #include "game/EndScene.h"
 #include "game/FightScene.h"
-#include "game/GameScreens.h"
 #include "game/Global.h"
+#include "game/HelloWorld.h"
 #include "game/Hero.h"
 #include "game/HeroAI.h"
 #include "game/HerosAnim.h"
 #include "game/ScreenRoutes.h"
+#include "game/SelectScene.h"
 #include "game/TrainingScene.h"
 #include "game/Vs.h"
 #include "host/UserDefaults.h"
@@ -36,18 +39,25 @@
 namespace game::test {
 namespace {
 
+using Strings = std::vector<std::string>;
+
 // Frames of the fight's opening banners, after which the fighters move and "pause" is live.
 constexpr int kBannerFrames = 150;
 
 class EndToEnd : public ScriptedPlayer {
 protected:
-    // The launch as far as the shell's parts are in: the screens' routes plugged in and a first scene
-    // running, from which each test goes to the screen it starts on.
+    void TearDown() override
+    {
+        GameAudio::stopMusic();
+        ScriptedPlayer::TearDown();
+    }
+
+    // The launch as the shell makes it: the delegate sets the director up, plugs the screens' routes
+    // in and runs the menu, which shows on the second frame.
     void launch()
     {
-        installScreenRoutes();
-        director->runWithScene(kite::Scene::create());
-        frames(2);
+        ASSERT_TRUE(delegate.applicationDidFinishLaunching());
+        ASSERT_NE(runUntilScreen<HelloWorld>(2), nullptr) << "the menu shows on the second frame";
     }
 
     // The widget (a button's normal look, an image view) shows the image now.
@@ -136,17 +146,21 @@ protected:
         return shown;
     }
 
-    // Starts a challenge run at the current level with the team, as the team picker's play does.
+    // Picks the team on the challenge picker (reached from the menu, or shown already after a passed
+    // level) and starts the level's first fight.
     void startChallenge(const std::vector<int>& team)
     {
-        Global* global = Global::getInstance();
-        global->isChallengeMode = true;
+        if (screen<HelloWorld>())
+            tap("challenge");
+        ChallengeSelectScene* picker = runUntilScreen<ChallengeSelectScene>(120);
+        ASSERT_NE(picker, nullptr);
+        for (int hero : team)
+            tapItem(hero);
         for (int place = 0; place < 3; ++place)
-            global->team[place] = team[place];
-        const int level = global->challengeLevel;
-        for (int i = 0; i < Global::opponentCount(level); ++i)
-            global->opponents[i] = global->levelOpponents[level - 1][i];
-        ScreenRoutes::goTo(Screen::Versus);
+            EXPECT_EQ(Global::getInstance()->team[place], team[place]);
+        if (Global::getInstance()->challengeLevel == 1)
+            screenshot("07-team-picked");
+        tapItemShowing(content::playImage);
     }
 
     // The next challenge fight, won by a knock-out: its result.
@@ -164,19 +178,60 @@ protected:
         return fight ? knockOut(fight, fight->player) : nullptr;
     }
     int lastOpponent = -1;
+
+    MusicRecorder music;
+    AppDelegate delegate;
 };
 
-// Normal mode: the practice stage, the versus splash, the fight with its banners, a hit, a pause, the
-// knock-out and the result.
-TEST_F(EndToEnd, NormalModeFromPracticeToAWonFight)
+// Launch, the menu and its two switches.
+TEST_F(EndToEnd, TheMenuStartsItsMusicAsksTheShellAndSwitchesMusicAndSound)
+{
+    launch();
+    screenshot("01-menu");
+    EXPECT_EQ(music.paths, Strings({ content::menuMusic }));
+    EXPECT_EQ(shell.calls, Strings({ "showPromoPanel", "showAdBanner", "showAdInterstitial" }));
+
+    Global* global = Global::getInstance();
+    tap("bgMusic");
+    EXPECT_FALSE(global->musicOn);
+    EXPECT_TRUE(shows(widget("bgMusic"), "l2.png"));
+    tap("bgMusic");
+    EXPECT_TRUE(global->musicOn);
+    EXPECT_TRUE(shows(widget("bgMusic"), "l1.png"));
+    EXPECT_EQ(music.paths, Strings({ content::menuMusic, "(pause)", "(resume)" })) << "switched on, it goes on";
+
+    tap("sound");
+    EXPECT_FALSE(global->soundOn);
+    EXPECT_TRUE(shows(widget("sound"), "y2.png"));
+    tap("sound");
+    EXPECT_TRUE(global->soundOn);
+    EXPECT_TRUE(shows(widget("sound"), "y1.png"));
+}
+
+// Normal mode: the picker with its locked and unlocked heroes, the practice stage, the versus
+// splash, the fight with its banners, a hit, a pause, the knock-out and the result, and back to the
+// menu.
+TEST_F(EndToEnd, NormalModeFromTheMenuThroughPracticeToAWonFight)
 {
     launch();
     Global* global = Global::getInstance();
-    // The picker's play with hero 4 picked.
-    global->playerHero = 4;
-    ScreenRoutes::goTo(Screen::Practice);
+    tap("start");
+    SelectScene* picker = runUntilScreen<SelectScene>(120);
+    ASSERT_NE(picker, nullptr) << "the page turns to the picker within two seconds";
+    screenshot("02-picker");
+    EXPECT_EQ(shell.calls.back(), "hideAdBanner");
+    tapItem(1);
+    EXPECT_EQ(picker->preview, nullptr) << "a locked hero shows no preview";
+    EXPECT_EQ(global->playerHero, 0);
+    tapItem(4);
+    ASSERT_NE(picker->preview, nullptr);
+    EXPECT_EQ(picker->preview->heroId, 4);
+    EXPECT_EQ(global->playerHero, 4);
+    screenshot("02-picker-preview");
+
+    tapItemShowing(content::playImage);
     TrainingScene* practice = runUntilScreen<TrainingScene>(120);
-    ASSERT_NE(practice, nullptr);
+    ASSERT_NE(practice, nullptr) << "the picker fades to the practice stage";
     EXPECT_EQ(practice->hero->getHeroId(), 4);
     screenshot("03-practice");
     EXPECT_GT(framesShown("guideMoveIntroduce", 60), 0) << "the guides blink on a first visit";
@@ -245,6 +300,8 @@ TEST_F(EndToEnd, NormalModeFromPracticeToAWonFight)
     frames(60);
     EXPECT_EQ(starsShown(), stars);
     screenshot("05-won");
+    tap("menu");
+    EXPECT_NE(runUntilScreen<HelloWorld>(10), nullptr);
 }
 
 // A lost normal fight offers a rematch: the splash again, then a new fight.
@@ -324,12 +381,12 @@ TEST_F(EndToEnd, AChallengeRunThroughTheFourLevelsUnlocksAndSavesItsProgress)
             }
             EXPECT_EQ(
                 std::find(shell.calls.begin() + callsBefore, shell.calls.end(), "showPromoPanel"), shell.calls.end())
-                << "the menu is not built on the way";
+                << "the picker follows at once, without the menu on the way";
         }
     }
 }
 
-// Three lost challenge fights use up the team: game over, with the level kept.
+// Three lost challenge fights use up the team: game over, and back to the menu with the level kept.
 TEST_F(EndToEnd, ThreeChallengeLossesEndTheRunAtTheSameLevel)
 {
     launch();
@@ -346,6 +403,7 @@ TEST_F(EndToEnd, ThreeChallengeLossesEndTheRunAtTheSameLevel)
             screenshot("08-game-over");
         tap("continue");
     }
+    EXPECT_NE(runUntilScreen<HelloWorld>(10), nullptr);
     EXPECT_EQ(global->challengeLevel, 1);
     EXPECT_FALSE(global->isChallengeMode);
 }
@@ -415,8 +473,12 @@ int runThisProgram(const std::string& filter)
 TEST_F(EndToEnd, ASecondRunFindsTheLevelTheUnlocksAndTheHiddenGuides)
 {
     launch();
-    ScreenRoutes::goTo(Screen::Practice);
-    ASSERT_NE(runUntilScreen<TrainingScene>(10), nullptr);
+    tap("start");
+    ASSERT_NE(runUntilScreen<SelectScene>(120), nullptr);
+    tapItemShowing(content::playImage);
+    ASSERT_NE(runUntilScreen<TrainingScene>(120), nullptr);
+    ScreenRoutes::goTo(Screen::MainMenu);
+    ASSERT_NE(runUntilScreen<HelloWorld>(10), nullptr);
     startChallenge({ 0, 2, 4 });
     for (int fightNumber = 1; fightNumber <= 3; ++fightNumber) {
         ASSERT_NE(winNextFight(), nullptr);

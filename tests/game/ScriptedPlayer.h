@@ -2,9 +2,14 @@
 // The in-process player of the end-to-end run: the whole game on the generated bundle, on frames of
 // exactly 1/60 s, with a fixed random sequence, settings in a scratch folder, the effects and the
 // shell's requests recorded (no advertising client), and touches fed through the view's touch intake
-// at the widgets the screens show.
+// at the widgets and menu items the screens show.
 #include "game/GameRandom.h"
 #include "kite/audio/SimpleAudioEngine.h"
+#include "kite/render/TextureCache.h"
+#include "kite/scene/Menu.h"
+#include "kite/scene/MenuItem.h"
+#include "kite/scene/MenuItemSprite.h"
+#include "kite/scene/Sprite.h"
 #include "kite/scene/TransitionScene.h"
 #include "kite/ui/Widget.h"
 #include "tests/game/GameTestSupport.h"
@@ -119,11 +124,50 @@ protected:
         return found;
     }
 
+    // The menu item of that tag the player can see, the one drawn last.
+    kite::MenuItem* item(int tag) const
+    {
+        kite::MenuItem* found = nullptr;
+        visitShown(director->getRunningScene(), [&](kite::Node* node) {
+            auto* candidate = dynamic_cast<kite::MenuItem*>(node);
+            if (candidate && candidate->getTag() == tag)
+                found = candidate;
+        });
+        return found;
+    }
+
+    // The menu item showing that image file the player can see, the one drawn last (for the items a
+    // screen leaves untagged).
+    kite::MenuItem* itemShowing(const std::string& image) const
+    {
+        kite::Texture2D* texture = kite::Director::getInstance()->getTextureCache()->getTextureForKey(image);
+        kite::MenuItem* found = nullptr;
+        visitShown(director->getRunningScene(), [&](kite::Node* node) {
+            auto* candidate = dynamic_cast<kite::MenuItemSprite*>(node);
+            auto* look = candidate ? dynamic_cast<kite::Sprite*>(candidate->getNormalImage()) : nullptr;
+            if (texture && look && look->getTexture() == texture)
+                found = candidate;
+        });
+        return found;
+    }
+
     // A finger put down on the middle of the widget and lifted there within one frame.
     void tap(const std::string& name)
     {
         kite::ui::Widget* target = widget(name);
         ASSERT_NE(target, nullptr) << "no widget \"" << name << "\" shows";
+        tapAt(middleOf(target));
+    }
+    void tapItem(int tag)
+    {
+        kite::MenuItem* target = item(tag);
+        ASSERT_NE(target, nullptr) << "no menu item " << tag << " shows";
+        tapAt(middleOf(target));
+    }
+    void tapItemShowing(const std::string& image)
+    {
+        kite::MenuItem* target = itemShowing(image);
+        ASSERT_NE(target, nullptr) << "no menu item shows " << image;
         tapAt(middleOf(target));
     }
     // A finger kept on the middle of the widget (a pad's area) for that many frames, then lifted.
