@@ -45,11 +45,6 @@ constexpr float kFightBannerDelay = 1.0f;
 
 constexpr float kComboDisplaySeconds = 0.5f;
 
-bool isOnRoster(int heroId)
-{
-    return heroId >= 0 && heroId < HerosAnim::kRosterSize;
-}
-
 template <class T> T* findIn(kite::ui::Widget* root, const char* name)
 {
     return dynamic_cast<T*>(ScreenLayout::find(root, name, kLayout));
@@ -82,7 +77,7 @@ bool FightScene::init()
     const Global* global = Global::getInstance();
     const int playerId = getPlayerHeroId();
     const int aiId = getAIHeroId();
-    if (!isOnRoster(playerId) || !isOnRoster(aiId)) {
+    if (!HerosAnim::isOnRoster(playerId) || !HerosAnim::isOnRoster(aiId)) {
         kite::log("FightScene: no fight between player hero %d and opponent hero %d (%s mode, challenge level %d); "
                   "back to the main menu",
             playerId, aiId, global->isChallengeMode ? "challenge" : "normal", global->challengeLevel);

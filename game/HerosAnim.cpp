@@ -23,7 +23,7 @@ HerosAnim::~HerosAnim() = default;
 bool HerosAnim::init(int heroId)
 {
     this->heroId = heroId;
-    if (heroId < 0 || heroId >= kRosterSize) {
+    if (!isOnRoster(heroId)) {
         kite::log("HerosAnim: no hero %d in the roster (0 to %d)", heroId, kRosterSize - 1);
         return false;
     }

@@ -8,6 +8,9 @@ class HerosAnim : public kite::editor::Armature {
 public:
     static constexpr int kRosterSize = 13;
 
+    // True for a hero id of the roster (0 to 12).
+    static constexpr bool isOnRoster(int heroId) { return heroId >= 0 && heroId < kRosterSize; }
+
     // Null for an id outside the roster (0 to 12).
     static HerosAnim* create(int heroId);
 

@@ -37,11 +37,6 @@ int otherThan(int heroId)
     return heroId >= 11 ? heroId - 7 : heroId + 1;
 }
 
-bool isHero(int heroId)
-{
-    return heroId >= 0 && heroId < HerosAnim::kRosterSize;
-}
-
 }  // namespace
 
 kite::Scene* Vs::createScene()
@@ -73,7 +68,7 @@ void Vs::playNormalModVs()
 {
     Global* global = Global::getInstance();
     const int player = global->playerHero;
-    if (!isHero(player)) {
+    if (!HerosAnim::isOnRoster(player)) {
         kite::log("Vs: the picked hero %d is not one of the roster", player);
         returnToMenu();
         return;
@@ -97,7 +92,7 @@ void Vs::playChallengeModVs()
     }
     const int player = global->team[place];
     const int opponent = nextChallengeOpponent();
-    if (!isHero(player) || !isHero(opponent)) {
+    if (!HerosAnim::isOnRoster(player) || !HerosAnim::isOnRoster(opponent)) {
         kite::log("Vs: challenge level %d has no opponent left for hero %d", global->challengeLevel, player);
         returnToMenu();
         return;
