@@ -1,7 +1,9 @@
 #include "kite/editor/ActionManagerEx.h"
 
+#include "kite/editor/BinaryProperty.h"
 #include "kite/editor/ReaderValues.h"
 
+#include <cstring>
 #include <new>
 
 namespace kite::editor {
@@ -25,14 +27,37 @@ ActionManagerEx* ActionManagerEx::getInstance()
 
 void ActionManagerEx::initWithDictionary(const char* fileName, const rapidjson::Value& animation, Ref* root)
 {
-    Vector<ActionObject*> objects;
     const int count = json().getArrayCount(animation, "actionlist", 0);
+    storeActionObjects(fileName, count, [&](ActionObject* object, int i) {
+        object->initWithDictionary(json().getSubDictionaryAtIndex(animation, "actionlist", i), root);
+    });
+}
+
+void ActionManagerEx::initWithBinary(
+    const char* fileName, Ref* root, const BinaryFileLoader* loader, const BinaryNode* animation)
+{
+    const BinaryNode* list = nullptr;
+    for (const BinaryNode& member : BinaryMembers(loader, loader ? animation : nullptr)) {
+        if (std::strcmp(member.getName(loader), "actionlist") == 0) {
+            list = &member;
+            break;
+        }
+    }
+    const BinaryMembers elements = childrenIfType(loader, list, BinaryNode::ARRAY);
+    storeActionObjects(fileName, elements.size(),
+        [&](ActionObject* object, int i) { object->initWithBinary(loader, elements.at(i), root); });
+}
+
+void ActionManagerEx::storeActionObjects(
+    const char* fileName, int count, const std::function<void(ActionObject*, int)>& readObject)
+{
+    Vector<ActionObject*> objects;
     for (int i = 0; i < count; ++i) {
         auto* object = new (std::nothrow) ActionObject();
         if (!object)
             continue;
         object->autorelease();
-        object->initWithDictionary(json().getSubDictionaryAtIndex(animation, "actionlist", i), root);
+        readObject(object, i);
         objects.pushBack(object);
     }
     _animations[lastPathComponent(fileName)] = std::move(objects);

@@ -6,6 +6,7 @@
 
 #include <rapidjson/document.h>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -19,6 +20,8 @@ public:
 
     // Stores the animations of the layout's "animation" object, finding their widgets under root.
     void initWithDictionary(const char* fileName, const rapidjson::Value& animation, Ref* root);
+    // The same from a node of a packed tree file whose member "actionlist" holds the animations.
+    void initWithBinary(const char* fileName, Ref* root, const BinaryFileLoader* loader, const BinaryNode* animation);
     // The animation of that name stored for the file (the name with or without its directory), or null.
     ActionObject* getActionByName(const char* fileName, const char* animationName) const;
     // Every animation stored for the file (empty when none).
@@ -26,6 +29,8 @@ public:
 
 private:
     ActionManagerEx() = default;
+    // Replaces the file's animations by count new ones, each read by readObject (object, position).
+    void storeActionObjects(const char* fileName, int count, const std::function<void(ActionObject*, int)>& readObject);
 
     std::unordered_map<std::string, Vector<ActionObject*>> _animations;
 };

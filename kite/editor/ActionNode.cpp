@@ -1,5 +1,6 @@
 #include "kite/editor/ActionNode.h"
 
+#include "kite/editor/BinaryProperty.h"
 #include "kite/editor/ReaderValues.h"
 #include "kite/scene/ActionInterval.h"
 #include "kite/scene/ActionManager.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace kite::editor {
 
@@ -24,16 +26,69 @@ template <class T> void retainInto(T*& slot, T* value)
     slot = value;
 }
 
-template <class Frame> Frame* newFrame(int index, int easingType, const std::vector<float>& easing)
+// What one element of "actionframelist" gives the frames made from it; a member it lacks stays 0.
+struct FrameValues {
+    int index = 0;
+    int easingType = 0;
+    std::vector<float> easing;
+    Vec2 position;
+    float scaleX = 0.0f;
+    float scaleY = 0.0f;
+    float rotation = 0.0f;
+    int opacity = 0;
+    Color3B color { 0, 0, 0 };
+};
+
+template <class Frame> Frame* newFrame(const FrameValues& values)
 {
     auto* frame = new (std::nothrow) Frame();
     if (!frame)
         return nullptr;
     frame->autorelease();
-    frame->setFrameIndex(index);
-    frame->setEasingType(easingType);
-    frame->setEasingParameter(easing);
+    frame->setFrameIndex(values.index);
+    frame->setEasingType(values.easingType);
+    frame->setEasingParameter(values.easing);
     return frame;
+}
+
+// The frame of one kind made from an element's values; null when it cannot be allocated.
+ActionFrame* frameOf(ActionFrame::FrameType type, const FrameValues& values)
+{
+    switch (type) {
+    case ActionFrame::MOVE: {
+        auto* frame = newFrame<ActionMoveFrame>(values);
+        if (frame)
+            frame->setPosition(values.position);
+        return frame;
+    }
+    case ActionFrame::SCALE: {
+        auto* frame = newFrame<ActionScaleFrame>(values);
+        if (frame) {
+            frame->setScaleX(values.scaleX);
+            frame->setScaleY(values.scaleY);
+        }
+        return frame;
+    }
+    case ActionFrame::ROTATE: {
+        auto* frame = newFrame<ActionRotationFrame>(values);
+        if (frame)
+            frame->setRotation(values.rotation);
+        return frame;
+    }
+    case ActionFrame::FADE: {
+        auto* frame = newFrame<ActionFadeFrame>(values);
+        if (frame)
+            frame->setOpacity(values.opacity);
+        return frame;
+    }
+    case ActionFrame::TINT: {
+        auto* frame = newFrame<ActionTintFrame>(values);
+        if (frame)
+            frame->setColor(values.color);
+        return frame;
+    }
+    }
+    return nullptr;
 }
 
 // Combines the index of one end frame of every list that has frames, from start; 0 without frames.
@@ -49,6 +104,12 @@ int foldFrameIndex(const Lists& lists, int start, End end, Combine combine)
         }
     }
     return any ? index : 0;
+}
+
+// The frame indices from one frame to another, counted wide: the files may hold any two integers.
+float framesBetween(const ActionFrame* from, const ActionFrame* to)
+{
+    return static_cast<float>(static_cast<int64_t>(to->getFrameIndex()) - from->getFrameIndex());
 }
 
 int listOf(const ActionFrame* frame)
@@ -78,51 +139,94 @@ ActionNode::~ActionNode()
 
 void ActionNode::initWithDictionary(const rapidjson::Value& node, Ref* root)
 {
+    // The member that makes a frame of each kind, in the order the frames are made.
+    static constexpr std::pair<const char*, ActionFrame::FrameType> kFrameKeys[] = {
+        { "positionx", ActionFrame::MOVE },
+        { "scalex", ActionFrame::SCALE },
+        { "rotation", ActionFrame::ROTATE },
+        { "opacity", ActionFrame::FADE },
+        { "colorr", ActionFrame::TINT },
+    };
+
     _actionTag = json().getIntValue(node, "ActionTag", 0);
     const int frames = json().getArrayCount(node, "actionframelist", 0);
     for (int i = 0; i < frames; ++i) {
         const rapidjson::Value& object = json().getSubDictionaryAtIndex(node, "actionframelist", i);
-        const int index = json().getIntValue(object, "frameid", 0);
-        const int easingType = json().getIntValue(object, "tweenType", 0);
-        std::vector<float> easing;
+        FrameValues values;
+        values.index = json().getIntValue(object, "frameid", 0);
+        values.easingType = json().getIntValue(object, "tweenType", 0);
         const int parameters = json().getArrayCount(object, "tweenParameter", 0);
         for (int p = 0; p < parameters; ++p)
-            easing.push_back(json().getFloatValueFromArray(object, "tweenParameter", p, 0.0f));
-
-        if (json().hasMember(object, "positionx")) {
-            if (auto* frame = newFrame<ActionMoveFrame>(index, easingType, easing)) {
-                frame->setPosition(Vec2(
-                    json().getFloatValue(object, "positionx", 0.0f), json().getFloatValue(object, "positiony", 0.0f)));
-                addFrame(frame);
-            }
-        }
-        if (json().hasMember(object, "scalex")) {
-            if (auto* frame = newFrame<ActionScaleFrame>(index, easingType, easing)) {
-                frame->setScaleX(json().getFloatValue(object, "scalex", 0.0f));
-                frame->setScaleY(json().getFloatValue(object, "scaley", 0.0f));
-                addFrame(frame);
-            }
-        }
-        if (json().hasMember(object, "rotation")) {
-            if (auto* frame = newFrame<ActionRotationFrame>(index, easingType, easing)) {
-                frame->setRotation(json().getFloatValue(object, "rotation", 0.0f));
-                addFrame(frame);
-            }
-        }
-        if (json().hasMember(object, "opacity")) {
-            if (auto* frame = newFrame<ActionFadeFrame>(index, easingType, easing)) {
-                frame->setOpacity(json().getIntValue(object, "opacity", 0));
-                addFrame(frame);
-            }
-        }
-        if (json().hasMember(object, "colorr")) {
-            if (auto* frame = newFrame<ActionTintFrame>(index, easingType, easing)) {
-                frame->setColor(colorOf(object, "colorr", "colorg", "colorb", Color3B(0, 0, 0)));
-                addFrame(frame);
-            }
+            values.easing.push_back(json().getFloatValueFromArray(object, "tweenParameter", p, 0.0f));
+        values.position
+            = Vec2(json().getFloatValue(object, "positionx", 0.0f), json().getFloatValue(object, "positiony", 0.0f));
+        values.scaleX = json().getFloatValue(object, "scalex", 0.0f);
+        values.scaleY = json().getFloatValue(object, "scaley", 0.0f);
+        values.rotation = json().getFloatValue(object, "rotation", 0.0f);
+        values.opacity = json().getIntValue(object, "opacity", 0);
+        values.color = colorOf(object, "colorr", "colorg", "colorb", Color3B(0, 0, 0));
+        for (const auto& [key, type] : kFrameKeys) {
+            if (json().hasMember(object, key))
+                addFrame(frameOf(type, values));
         }
     }
     initActionNodeFromRoot(root);
+}
+
+void ActionNode::initWithBinary(const BinaryFileLoader* loader, const BinaryNode* node, Ref* root)
+{
+    for (const BinaryNode& member : childrenIfType(loader, node, BinaryNode::OBJECT)) {
+        const BinaryProperty property(loader, member);
+        if (property.is("ActionTag"))
+            _actionTag = property.integer();
+        else if (property.is("actionframelist")) {
+            for (const BinaryNode& frame : childrenIfType(loader, &member, BinaryNode::ARRAY))
+                readFramesFromBinary(loader, &frame);
+        }
+    }
+    initActionNodeFromRoot(root);
+}
+
+void ActionNode::readFramesFromBinary(const BinaryFileLoader* loader, const BinaryNode* frame)
+{
+    // The editor writes each kind's members together, ending with the one that makes the frame; a frame
+    // takes the values met up to then.
+    FrameValues values;
+    for (const BinaryNode& member : childrenIfType(loader, frame, BinaryNode::OBJECT)) {
+        const BinaryProperty property(loader, member);
+        if (property.is("frameid"))
+            values.index = property.integer();
+        else if (property.is("tweenType"))
+            values.easingType = property.integer();
+        else if (property.is("tweenParameter")) {
+            values.easing.clear();
+            for (const BinaryNode& parameter : childrenIfType(loader, &member, BinaryNode::ARRAY))
+                values.easing.push_back(BinaryProperty(loader, parameter).number());
+        } else if (property.is("positionx"))
+            values.position.x = property.number();
+        else if (property.is("positiony")) {
+            values.position.y = property.number();
+            addFrame(frameOf(ActionFrame::MOVE, values));
+        } else if (property.is("scalex"))
+            values.scaleX = property.number();
+        else if (property.is("scaley")) {
+            values.scaleY = property.number();
+            addFrame(frameOf(ActionFrame::SCALE, values));
+        } else if (property.is("rotation")) {
+            values.rotation = property.number();
+            addFrame(frameOf(ActionFrame::ROTATE, values));
+        } else if (property.is("opacity")) {
+            values.opacity = property.integer();
+            addFrame(frameOf(ActionFrame::FADE, values));
+        } else if (property.is("colorb"))
+            values.color.b = lowByte(property.integer());
+        else if (property.is("colorg"))
+            values.color.g = lowByte(property.integer());
+        else if (property.is("colorr")) {
+            values.color.r = lowByte(property.integer());
+            addFrame(frameOf(ActionFrame::TINT, values));
+        }
+    }
 }
 
 void ActionNode::initActionNodeFromRoot(Ref* root)
@@ -178,8 +282,7 @@ Spawn* ActionNode::refreshActionProperty()
             ActionFrame* previous = frames.at(i - 1);
             ActionFrame* frame = frames.at(i);
             // Frames listed out of order would give a negative duration; they are reached at once.
-            const float duration
-                = std::max(0.0f, static_cast<float>(frame->getFrameIndex() - previous->getFrameIndex()) * _unitTime);
+            const float duration = std::max(0.0f, framesBetween(previous, frame) * _unitTime);
             if (ActionInterval* action = frame->getAction(duration, previous))
                 steps.pushBack(action);
         }
@@ -237,8 +340,7 @@ bool ActionNode::updateActionToTimeLine(float time)
                     found = false;
                 } else {
                     ActionFrame* previous = frames.at(i - 1);
-                    const float span
-                        = _unitTime * static_cast<float>(frame->getFrameIndex() - previous->getFrameIndex());
+                    const float span = _unitTime * framesBetween(previous, frame);
                     const float previousTime = static_cast<float>(previous->getFrameIndex()) * _unitTime;
                     easingToFrame(1.0f, 1.0f, nullptr, previous);
                     easingToFrame(span, span > 0.0f ? (time - previousTime) / span : 1.0f, previous, frame);

@@ -17,6 +17,9 @@ class Spawn;
 
 namespace editor {
 
+class BinaryFileLoader;
+class BinaryNode;
+
 // The key frames of one animated widget, found by its action tag, in five lists (move, scale,
 // rotation, fade, tint), and the action that plays them: a spawn of one sequence per list.
 class ActionNode : public Ref {
@@ -29,6 +32,8 @@ public:
 
     // Reads "ActionTag" and "actionframelist", then finds the widget of that tag under root.
     virtual void initWithDictionary(const rapidjson::Value& node, Ref* root);
+    // The same from a node of a packed tree file, whose frame members are read in the order they come.
+    virtual void initWithBinary(const BinaryFileLoader* loader, const BinaryNode* node, Ref* root);
     // The widget of the action tag under root becomes the target (kept alive while it is the target).
     virtual void initActionNodeFromRoot(Ref* root);
 
@@ -61,6 +66,7 @@ protected:
     virtual void easingToFrame(float duration, float progress, ActionFrame* source, ActionFrame* destination);
 
 private:
+    void readFramesFromBinary(const BinaryFileLoader* loader, const BinaryNode* frame);
     void setTarget(Ref* target);
 
     float _unitTime = 0.1f;

@@ -6,6 +6,7 @@
 
 #include <rapidjson/document.h>
 
+#include <functional>
 #include <string>
 
 namespace kite::editor {
@@ -15,6 +16,8 @@ class ActionObject : public Ref {
 public:
     // Reads "name", "loop", "unittime" and "actionnodelist"; the widgets are looked up under root.
     void initWithDictionary(const rapidjson::Value& object, Ref* root);
+    // The same from an object node of a packed tree file.
+    void initWithBinary(const BinaryFileLoader* loader, const BinaryNode* object, Ref* root);
 
     const std::string& getName() const { return _name; }
     bool getLoop() const { return _loop; }
@@ -26,6 +29,10 @@ public:
     const Vector<ActionNode*>& getActionNodes() const { return _actionNodes; }
 
 private:
+    // Takes the read values and makes the nodes, each read by readNode (node, position in the list).
+    void initWith(const std::string& name, bool loop, float unitTime, int nodes,
+        const std::function<void(ActionNode*, int)>& readNode);
+
     Vector<ActionNode*> _actionNodes;
     std::string _name;
     bool _loop = false;

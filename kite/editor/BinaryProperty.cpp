@@ -21,6 +21,12 @@ int BinaryProperty::resourceType() const
     return type ? reader::integerOfText(type->getValue(_loader)) : 0;
 }
 
+BinaryMembers childrenIfType(const BinaryFileLoader* loader, const BinaryNode* node, int type)
+{
+    const bool wanted = loader && node && node->getType(loader) == type;
+    return BinaryMembers(loader, wanted ? node : nullptr);
+}
+
 bool readCapInset(const BinaryProperty& property, Rect& capInsets)
 {
     if (property.is("capInsetsX"))

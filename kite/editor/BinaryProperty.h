@@ -38,6 +38,11 @@ private:
     const char* _value;
 };
 
+// The children of a node of the given type (the members of an object, the elements of an array); none
+// when the node is null or of another type, so that a reader meets no members where the file holds
+// something else.
+BinaryMembers childrenIfType(const BinaryFileLoader* loader, const BinaryNode* node, int type);
+
 // "capInsetsX", "capInsetsY", "capInsetsWidth" or "capInsetsHeight" into its side of the insets;
 // false for any other name.
 bool readCapInset(const BinaryProperty& property, Rect& capInsets);

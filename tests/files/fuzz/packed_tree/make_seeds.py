@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed files of the packed_tree fuzz target: a small armature file in the packed tree
 form, stored and zlib-compressed. Values are ("S", text), ("T", number text), ("P", "0" or "1"),
-("N", ""), dicts (objects, members in order) and lists (arrays)."""
+("N", ""), dicts (objects, members in order) and lists (arrays). Other seed scripts import write."""
 import struct
 import zlib
 from pathlib import Path
@@ -65,35 +65,36 @@ def number(value):
     return ("T", str(value))
 
 
-hero = {
-    "armature_data": [{
-        "strVersion": ("S", ""), "version": number(0.2), "name": ("S", "hero"),
-        "bone_data": [
-            {"name": ("S", "body"), "parent": ("S", ""), "x": number(1), "y": number(2), "z": number(0),
-             "color": {"a": number(255), "r": number(10), "g": number(20), "b": number(30)},
-             "display_data": [{"name": ("S", "torso.png"), "displayType": number(0),
-                               "skin_data": [{"x": number(1), "y": number(1), "cX": number(1), "kX": number(0)}]}]},
-            {"name": ("S", "arm"), "parent": ("S", "body"), "x": number(5),
-             "display_data": [{"name": ("S", "sword"), "displayType": number(1)}]},
-        ]}],
-    "content_scale": number(1),
-    "animation_data": [{"name": ("S", "hero"), "mov_data": [
-        {"name": ("S", "walk"), "lp": ("P", "1"), "dr": number(6), "to": number(2), "drTW": number(6),
-         "twE": number(0), "sc": number(1), "mov_bone_data": [
-             {"name": ("S", "body"), "dl": number(0), "frame_data": [
-                 {"dr": number(3), "x": number(1), "kX": number(3), "twE": number(2), "evt": ("S", "step"),
-                  "tweenFrame": ("P", "1"), "twEP": [number(0.1), number(0.9)]},
-                 {"dr": number(3), "x": number(4), "kX": number(-3), "dI": number(0), "bd_src": number(1),
-                  "bd_dst": number(771)}]},
-             {"name": ("S", "arm"), "frame_data": [{"dr": number(6), "y": number(1), "evt": ("S", "null")}]}]},
-        {"name": ("S", "stand"), "lp": ("P", "0"), "dr": number(1), "mov_bone_data": []}]}],
-    "texture_data": [{"name": ("S", "torso"), "width": number(16), "height": number(16), "pX": number(0.5),
-                      "pY": number(0.5), "contour_data": [{"vertex": [{"x": number(0), "y": number(0)},
-                                                                     {"x": number(16), "y": number(0)},
-                                                                     {"x": number(16), "y": number(16)}]}]}],
-    "config_file_path": [("S", "hero.png"), ("N", "")],
-}
+if __name__ == "__main__":
+    hero = {
+        "armature_data": [{
+            "strVersion": ("S", ""), "version": number(0.2), "name": ("S", "hero"),
+            "bone_data": [
+                {"name": ("S", "body"), "parent": ("S", ""), "x": number(1), "y": number(2), "z": number(0),
+                 "color": {"a": number(255), "r": number(10), "g": number(20), "b": number(30)},
+                 "display_data": [{"name": ("S", "torso.png"), "displayType": number(0),
+                                   "skin_data": [{"x": number(1), "y": number(1), "cX": number(1), "kX": number(0)}]}]},
+                {"name": ("S", "arm"), "parent": ("S", "body"), "x": number(5),
+                 "display_data": [{"name": ("S", "sword"), "displayType": number(1)}]},
+            ]}],
+        "content_scale": number(1),
+        "animation_data": [{"name": ("S", "hero"), "mov_data": [
+            {"name": ("S", "walk"), "lp": ("P", "1"), "dr": number(6), "to": number(2), "drTW": number(6),
+             "twE": number(0), "sc": number(1), "mov_bone_data": [
+                 {"name": ("S", "body"), "dl": number(0), "frame_data": [
+                     {"dr": number(3), "x": number(1), "kX": number(3), "twE": number(2), "evt": ("S", "step"),
+                      "tweenFrame": ("P", "1"), "twEP": [number(0.1), number(0.9)]},
+                     {"dr": number(3), "x": number(4), "kX": number(-3), "dI": number(0), "bd_src": number(1),
+                      "bd_dst": number(771)}]},
+                 {"name": ("S", "arm"), "frame_data": [{"dr": number(6), "y": number(1), "evt": ("S", "null")}]}]},
+            {"name": ("S", "stand"), "lp": ("P", "0"), "dr": number(1), "mov_bone_data": []}]}],
+        "texture_data": [{"name": ("S", "torso"), "width": number(16), "height": number(16), "pX": number(0.5),
+                          "pY": number(0.5), "contour_data": [{"vertex": [{"x": number(0), "y": number(0)},
+                                                                         {"x": number(16), "y": number(0)},
+                                                                         {"x": number(16), "y": number(16)}]}]}],
+        "config_file_path": [("S", "hero.png"), ("N", "")],
+    }
 
-here = Path(__file__).resolve().parent
-write(here / "hero.csb", hero, False)
-write(here / "hero_compressed.csb", hero, True)
+    here = Path(__file__).resolve().parent
+    write(here / "hero.csb", hero, False)
+    write(here / "hero_compressed.csb", hero, True)
