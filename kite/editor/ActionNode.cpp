@@ -39,7 +39,8 @@ struct FrameValues {
     Color3B color { 0, 0, 0 };
 };
 
-template <class Frame> Frame* newFrame(const FrameValues& values)
+// A new frame of the element's index and easing, given its own values by setValues.
+template <class Frame, class SetValues> ActionFrame* newFrame(const FrameValues& values, SetValues setValues)
 {
     auto* frame = new (std::nothrow) Frame();
     if (!frame)
@@ -48,6 +49,7 @@ template <class Frame> Frame* newFrame(const FrameValues& values)
     frame->setFrameIndex(values.index);
     frame->setEasingType(values.easingType);
     frame->setEasingParameter(values.easing);
+    setValues(frame);
     return frame;
 }
 
@@ -55,38 +57,20 @@ template <class Frame> Frame* newFrame(const FrameValues& values)
 ActionFrame* frameOf(ActionFrame::FrameType type, const FrameValues& values)
 {
     switch (type) {
-    case ActionFrame::MOVE: {
-        auto* frame = newFrame<ActionMoveFrame>(values);
-        if (frame)
-            frame->setPosition(values.position);
-        return frame;
-    }
-    case ActionFrame::SCALE: {
-        auto* frame = newFrame<ActionScaleFrame>(values);
-        if (frame) {
+    case ActionFrame::MOVE:
+        return newFrame<ActionMoveFrame>(values, [&](ActionMoveFrame* frame) { frame->setPosition(values.position); });
+    case ActionFrame::SCALE:
+        return newFrame<ActionScaleFrame>(values, [&](ActionScaleFrame* frame) {
             frame->setScaleX(values.scaleX);
             frame->setScaleY(values.scaleY);
-        }
-        return frame;
-    }
-    case ActionFrame::ROTATE: {
-        auto* frame = newFrame<ActionRotationFrame>(values);
-        if (frame)
-            frame->setRotation(values.rotation);
-        return frame;
-    }
-    case ActionFrame::FADE: {
-        auto* frame = newFrame<ActionFadeFrame>(values);
-        if (frame)
-            frame->setOpacity(values.opacity);
-        return frame;
-    }
-    case ActionFrame::TINT: {
-        auto* frame = newFrame<ActionTintFrame>(values);
-        if (frame)
-            frame->setColor(values.color);
-        return frame;
-    }
+        });
+    case ActionFrame::ROTATE:
+        return newFrame<ActionRotationFrame>(
+            values, [&](ActionRotationFrame* frame) { frame->setRotation(values.rotation); });
+    case ActionFrame::FADE:
+        return newFrame<ActionFadeFrame>(values, [&](ActionFadeFrame* frame) { frame->setOpacity(values.opacity); });
+    case ActionFrame::TINT:
+        return newFrame<ActionTintFrame>(values, [&](ActionTintFrame* frame) { frame->setColor(values.color); });
     }
     return nullptr;
 }
