@@ -3,7 +3,6 @@
 #include "kite/editor/BinaryProperty.h"
 #include "kite/editor/ReaderValues.h"
 
-#include <cstring>
 #include <new>
 
 namespace kite::editor {
@@ -36,14 +35,8 @@ void ActionManagerEx::initWithDictionary(const char* fileName, const rapidjson::
 void ActionManagerEx::initWithBinary(
     const char* fileName, Ref* root, const BinaryFileLoader* loader, const BinaryNode* animation)
 {
-    const BinaryNode* list = nullptr;
-    for (const BinaryNode& member : BinaryMembers(loader, loader ? animation : nullptr)) {
-        if (std::strcmp(member.getName(loader), "actionlist") == 0) {
-            list = &member;
-            break;
-        }
-    }
-    const BinaryMembers elements = childrenIfType(loader, list, BinaryNode::ARRAY);
+    const BinaryMembers elements
+        = childrenIfType(loader, firstChildNamed(loader, animation, "actionlist"), BinaryNode::ARRAY);
     storeActionObjects(fileName, elements.size(),
         [&](ActionObject* object, int i) { object->initWithBinary(loader, elements.at(i), root); });
 }

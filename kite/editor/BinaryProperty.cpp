@@ -3,6 +3,8 @@
 #include "kite/core/Utils.h"
 #include "kite/editor/DataReaderShared.h"
 
+#include <cstring>
+
 namespace kite::editor {
 
 int BinaryProperty::integer() const
@@ -25,6 +27,15 @@ BinaryMembers childrenIfType(const BinaryFileLoader* loader, const BinaryNode* n
 {
     const bool wanted = loader && node && node->getType(loader) == type;
     return BinaryMembers(loader, wanted ? node : nullptr);
+}
+
+const BinaryNode* firstChildNamed(const BinaryFileLoader* loader, const BinaryNode* node, const char* name)
+{
+    for (const BinaryNode& child : BinaryMembers(loader, loader ? node : nullptr)) {
+        if (std::strcmp(child.getName(loader), name) == 0)
+            return &child;
+    }
+    return nullptr;
 }
 
 bool readCapInset(const BinaryProperty& property, Rect& capInsets)

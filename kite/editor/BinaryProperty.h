@@ -43,6 +43,9 @@ private:
 // something else.
 BinaryMembers childrenIfType(const BinaryFileLoader* loader, const BinaryNode* node, int type);
 
+// The first child of the node with that name, or null (also for a null node).
+const BinaryNode* firstChildNamed(const BinaryFileLoader* loader, const BinaryNode* node, const char* name);
+
 // "capInsetsX", "capInsetsY", "capInsetsWidth" or "capInsetsHeight" into its side of the insets;
 // false for any other name.
 bool readCapInset(const BinaryProperty& property, Rect& capInsets);

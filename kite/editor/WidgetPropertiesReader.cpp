@@ -96,11 +96,15 @@ ui::Widget* WidgetPropertiesReader::createWidgetFromBinary(
         else if (property.is("widgetTree") && !tree)
             tree = &member;
     }
-    if (!tree)
-        return nullptr;
-    storeDesignSize(fileName, width, height);
-    ui::Widget* widget = tree->getType(loader) == BinaryNode::OBJECT ? widgetFromBinary(loader, tree) : nullptr;
-    sizeEmptyRootPanel(widget, width, height);
+    ui::Widget* widget = nullptr;
+    if (tree) {
+        storeDesignSize(fileName, width, height);
+        widget = tree->getType(loader) == BinaryNode::OBJECT ? widgetFromBinary(loader, tree) : nullptr;
+        sizeEmptyRootPanel(widget, width, height);
+    }
+    // As in the JSON form, the animations find their widgets in the tree just built.
+    if (const BinaryNode* animation = firstChildNamed(loader, root, "animation"))
+        ActionManagerEx::getInstance()->initWithBinary(fileName.c_str(), widget, loader, animation);
     return widget;
 }
 

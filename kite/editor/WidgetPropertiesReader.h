@@ -35,8 +35,8 @@ public:
         const std::string& className, ui::Widget* widget, const rapidjson::Value& customOptions);
 
     // The same first step for a layout file in the packed tree form, whose root node is given; the
-    // sheets are named as they are, without the layout's path prefix. No user-interface animation is
-    // read from this form.
+    // sheets are named as they are, without the layout's path prefix. The animations are stored only
+    // when the file has an "animation" member, and are stored then even when no widget was built.
     virtual ui::Widget* createWidgetFromBinary(
         const BinaryFileLoader* loader, const BinaryNode* root, const std::string& fileName);
     // The widget of one packed tree node with its children, or null; this builder reads none.

@@ -5,6 +5,7 @@
 #include "kite/editor/ActionNode.h"
 #include "kite/editor/ActionObject.h"
 #include "kite/editor/BinaryFileLoader.h"
+#include "kite/editor/WidgetPropertiesReader0300.h"
 #include "kite/scene/ActionInterval.h"
 #include "kite/ui/ImageView.h"
 #include "kite/ui/Layout.h"
@@ -189,16 +190,32 @@ protected:
         }
     }
 
-    // Reads the animations of a packed tree into the manager under the file name; the file and its
-    // loader stay alive until the test ends.
-    const Vector<ActionObject*>& readPacked(const Packed& tree, const char* fileName = "packed/screen.csb")
+    // The loader of the packed file of a tree; the file and its loader stay alive until the test ends.
+    const editor::BinaryFileLoader& load(const Packed& tree)
     {
         files.push_back(std::make_unique<std::vector<unsigned char>>(test::PackedTreeWriter(tree).file()));
         loaders.push_back(std::make_unique<editor::BinaryFileLoader>());
         editor::BinaryFileLoader& loader = *loaders.back();
         EXPECT_TRUE(loader.readBinaryBuffer(files.back()->data(), files.back()->size())) << loader.getFailure();
+        return loader;
+    }
+
+    // Reads the animations of a packed tree into the manager under the file name.
+    const Vector<ActionObject*>& readPacked(const Packed& tree, const char* fileName = "packed/screen.csb")
+    {
+        const editor::BinaryFileLoader& loader = load(tree);
         manager->initWithBinary(fileName, root, &loader, loader.getRootNode());
         return manager->getActionObjects(fileName);
+    }
+
+    // The root widget the packed layout builder makes of a layout file in the packed form, or null.
+    ui::Widget* buildPacked(const Packed& layout, const char* fileName)
+    {
+        const editor::BinaryFileLoader& loader = load(layout);
+        auto* builder = new editor::WidgetPropertiesReader0300();
+        ui::Widget* built = builder->createWidgetFromBinary(&loader, loader.getRootNode(), fileName);
+        builder->release();
+        return built;
     }
 
     const Vector<ActionObject*>& readJson(const Packed& tree, const char* fileName = "json/screen.ExportJson")
@@ -356,6 +373,63 @@ TEST_F(PackedAnimationTest, MalformedNodesReadAsFarAsTheyMakeSense)
         node->updateActionToTimeLine(0.5f);
         node->stopAction();
         EXPECT_GE(read.at(0)->getTotalTime(), 0.0f) << c.what;
+    }
+}
+
+// A widget of a packed layout tree with its name and action tag.
+Packed taggedWidget(
+    const std::string& className, const std::string& name, const std::string& tag, std::vector<Packed> children = {})
+{
+    return Packed::object({ { "classname", Packed::text(className) },
+        { "options", Packed::object({ { "name", Packed::text(name) }, { "actiontag", number(tag) } }) },
+        { "children", Packed::array(std::move(children)) } });
+}
+
+TEST_F(PackedAnimationTest, APackedLayoutFileStoresItsAnimationsOnTheTreeItBuilds)
+{
+    // The animation member may come before the tree: the animations still find the tree's widgets.
+    const Packed layout = Packed::object({ { "animation", kTwoAnimations },
+        { "widgetTree",
+            taggedWidget("Panel", "root", "0",
+                { taggedWidget("ImageView", "image5", "5"), taggedWidget("ImageView", "image7", "7") }) } });
+    ui::Widget* built = buildPacked(layout, "layouts/built.csb");
+    ASSERT_NE(built, nullptr);
+
+    const Vector<ActionObject*>& stored = manager->getActionObjects("built.csb");
+    const Vector<ActionObject*>& json = readJson(kTwoAnimations);
+    ASSERT_EQ(stored.size(), 2);
+    for (ssize_t o = 0; o < 2; ++o)
+        EXPECT_EQ(describe(stored.at(o)), describe(json.at(o))) << "read as the JSON form reads them";
+    const Vector<ActionNode*>& slide = stored.at(0)->getActionNodes();
+    EXPECT_EQ(slide.at(0)->getActionNode(), built->getChildByName("image5")) << "the built widget, not another";
+    EXPECT_EQ(slide.at(1)->getActionNode(), built->getChildByName("image7"));
+
+    // Set to a time before its first frame, the built widget stands where that frame puts it.
+    slide.at(1)->updateActionToTimeLine(0.0f);
+    EXPECT_EQ(built->getChildByName("image7")->getPosition(), Vec2(-3.5f, 8));
+}
+
+TEST_F(PackedAnimationTest, APackedLayoutFileWithoutAnimationOrTree)
+{
+    const struct {
+        const char* what;
+        Packed layout;
+        size_t storedAfter;
+    } cases[] = {
+        { "no animation member leaves what was stored",
+            Packed::object({ { "widgetTree", taggedWidget("Panel", "root", "0") } }), 2 },
+        { "an animation without a tree is stored without widgets",
+            Packed::object(
+                { { "animation", animations({ animation("blink", "0", "0.05", { actionNode("5", {}) }) }) } }),
+            1 },
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(readPacked(kTwoAnimations, "layouts/odd.csb").size(), 2) << c.what;
+        buildPacked(c.layout, "odd.csb");
+        const Vector<ActionObject*>& stored = manager->getActionObjects("odd.csb");
+        ASSERT_EQ(static_cast<size_t>(stored.size()), c.storedAfter) << c.what;
+        if (c.storedAfter == 1)
+            EXPECT_EQ(stored.at(0)->getActionNodes().at(0)->getActionNode(), nullptr) << c.what;
     }
 }
 
