@@ -75,6 +75,18 @@ TextureAtlas* TextureAtlas::create(Texture2D* texture, int64_t capacity)
     return nullptr;
 }
 
+bool TextureAtlas::replaceHeld(TextureAtlas*& held, Texture2D* texture, int64_t capacity)
+{
+    TextureAtlas* atlas = create(texture, capacity);
+    if (!atlas)
+        return false;
+    atlas->retain();
+    if (held)
+        held->release();
+    held = atlas;
+    return true;
+}
+
 bool TextureAtlas::initWithTexture(Texture2D* texture, int64_t capacity)
 {
     return initWithTexture(texture, capacity, RendererGLPaths::fromConfiguration());

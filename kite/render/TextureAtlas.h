@@ -22,6 +22,9 @@ public:
 
     // An autoreleased atlas over the texture, or null when initWithTexture fails.
     static TextureAtlas* create(Texture2D* texture, int64_t capacity);
+    // A new atlas over the texture takes the place of the one held (released) and is retained there.
+    // False, with the held atlas kept, when the new one cannot be made.
+    static bool replaceHeld(TextureAtlas*& held, Texture2D* texture, int64_t capacity);
 
     TextureAtlas();
     ~TextureAtlas() override;

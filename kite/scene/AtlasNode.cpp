@@ -25,13 +25,8 @@ bool AtlasNode::initWithTexture(Texture2D* texture, int32_t tileWidth, int32_t t
     _isOpacityModifyRGB = true;
     _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
 
-    TextureAtlas* atlas = TextureAtlas::create(texture, itemsToRender);
-    if (!atlas)
+    if (!TextureAtlas::replaceHeld(_textureAtlas, texture, itemsToRender))
         return false;
-    atlas->retain();
-    if (_textureAtlas)
-        _textureAtlas->release();
-    _textureAtlas = atlas;
 
     updateBlendFunc();
     Texture2D* atlasTexture = getTexture();

@@ -27,14 +27,7 @@ ParticleBatchNode::~ParticleBatchNode()
 
 bool ParticleBatchNode::initWithTexture(Texture2D* texture, int64_t capacity)
 {
-    TextureAtlas* atlas = TextureAtlas::create(texture, capacity);
-    if (!atlas)
-        return false;
-    atlas->retain();
-    if (_textureAtlas)
-        _textureAtlas->release();
-    _textureAtlas = atlas;
-    return true;
+    return TextureAtlas::replaceHeld(_textureAtlas, texture, capacity);
 }
 
 Texture2D* ParticleBatchNode::getTexture() const

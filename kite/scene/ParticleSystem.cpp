@@ -53,10 +53,7 @@ bool ParticleSystem::initWithTotalParticles(int32_t numberOfParticles)
         return false;
     }
     _totalParticles = _allocatedParticles = count;
-    if (_batchNode) {
-        for (int32_t i = 0; i < count; ++i)
-            _particles[i].atlasIndex = static_cast<uint32_t>(i);
-    }
+    numberParticlesForBatch();
     _isActive = true;
     _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     _positionType = PositionType::FREE;
@@ -194,10 +191,15 @@ void ParticleSystem::setBatchNode(ParticleBatchNode* batchNode)
     if (_batchNode == batchNode)
         return;
     _batchNode = batchNode;
-    if (batchNode) {
-        for (int32_t i = 0; i < _totalParticles; ++i)
-            _particles[i].atlasIndex = static_cast<uint32_t>(i);
-    }
+    numberParticlesForBatch();
+}
+
+void ParticleSystem::numberParticlesForBatch()
+{
+    if (!_batchNode)
+        return;
+    for (int32_t i = 0; i < _totalParticles; ++i)
+        _particles[i].atlasIndex = static_cast<uint32_t>(i);
 }
 
 }  // namespace kite

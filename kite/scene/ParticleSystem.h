@@ -218,6 +218,8 @@ protected:
     std::string texturePathFor(const std::string& textureName, const std::string& dirname) const;
     // The texture from the embedded image data; false when the data does not decode.
     bool loadEmbeddedTexture(const std::string& base64Text, const std::string& key);
+    // In a batch, particle i draws into the batch's quads from the system's atlas index on at place i.
+    void numberParticlesForBatch();
     // Moves one live particle by dt; false when it died (and was removed).
     bool stepParticle(Particle* particle, float dt, const Vec2& currentPosition, const Mat4& worldToNode);
 

@@ -336,10 +336,7 @@ void ParticleSystemQuad::setTotalParticles(int32_t totalParticles)
         std::memset(_indices, 0, records * 6 * sizeof(GLushort));
         _particleCount = 0;
         _allocatedParticles = _totalParticles = count;
-        if (_batchNode) {
-            for (int32_t i = 0; i < count; ++i)
-                _particles[i].atlasIndex = static_cast<uint32_t>(i);
-        }
+        numberParticlesForBatch();
         initIndices();
         setupBuffers();
         updateTexCoords();

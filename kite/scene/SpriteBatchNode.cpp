@@ -70,13 +70,8 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, int64_t capacity)
     _blendFunc = blendingForTexture(texture).blendFunc;
     if (capacity == 0)
         capacity = DEFAULT_CAPACITY;
-    TextureAtlas* atlas = TextureAtlas::create(texture, capacity);
-    if (!atlas)
+    if (!TextureAtlas::replaceHeld(_textureAtlas, texture, capacity))
         return false;
-    atlas->retain();
-    if (_textureAtlas)
-        _textureAtlas->release();
-    _textureAtlas = atlas;
 
     updateBlendFunc();
     _children.reserve(capacity);
