@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed files of the packed_animation fuzz target: the user-interface animations of a layout
-in the packed tree form, stored and zlib-compressed (values as in ../packed_tree/make_seeds.py)."""
+in the packed tree form, stored and zlib-compressed (values as in ../packed_tree/make_seeds.py). The
+packed_layout seed script imports animation."""
 import sys
 from pathlib import Path
 
@@ -33,5 +34,6 @@ animation = {
     ],
 }
 
-write(here / "animation.csb", animation, False)
-write(here / "animation_compressed.csb", animation, True)
+if __name__ == "__main__":
+    write(here / "animation.csb", animation, False)
+    write(here / "animation_compressed.csb", animation, True)
