@@ -4,10 +4,6 @@ import json
 import os
 import plistlib
 
-# Folders of resources/ that the generator does not own.
-KEPT_FOLDERS = ("demo",)
-
-
 def _round_floats(value):
     if isinstance(value, float):
         rounded = round(value, 4)
@@ -54,8 +50,6 @@ class Bundle:
         found = set()
         for base, dirs, names in os.walk(folder):
             rel = os.path.relpath(base, folder)
-            if rel.split(os.sep)[0] in KEPT_FOLDERS:
-                continue
             for name in names:
                 found.add(os.path.normpath(os.path.join(rel, name)))
         return found
