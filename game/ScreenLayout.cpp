@@ -7,10 +7,8 @@
 
 kite::ui::Widget* ScreenLayout::load(const char* layoutPath)
 {
-    kite::ui::Widget* root = kite::editor::GUIReader::getInstance()->widgetFromJsonFile(layoutPath);
-    if (!root)
-        kite::log("ScreenLayout: the layout \"%s\" could not be read", layoutPath);
-    return root;
+    // The reader says why a layout gave no widgets.
+    return kite::editor::GUIReader::getInstance()->widgetFromJsonFile(layoutPath);
 }
 
 kite::ui::Widget* ScreenLayout::find(kite::ui::Widget* root, const char* name, const char* layoutPath)

@@ -63,10 +63,15 @@ bool FileUtils::findOrReport(const char* what, const std::string& name)
         return true;
     if (!_reportedMissing.insert(name).second)
         return false;
-    if (isAbsolutePath(name)) {
+    if (isAbsolutePath(name))
         log("FileUtils: %s \"%s\" not found", what, name.c_str());
-        return false;
-    }
+    else
+        log("FileUtils: %s \"%s\" not found; searched %s", what, name.c_str(), describeSearch().c_str());
+    return false;
+}
+
+std::string FileUtils::describeSearch() const
+{
     // Relative search paths are folders of the bundle; the empty one is the bundle itself.
     std::string tried;
     for (const std::string& searchPath : _searchPathArray) {
@@ -75,8 +80,7 @@ bool FileUtils::findOrReport(const char* what, const std::string& name)
             tried += (tried.empty() ? "\"" : ", \"") + (folder.empty() ? "(bundle)" : folder) + "\"";
         }
     }
-    log("FileUtils: %s \"%s\" not found; searched %s", what, name.c_str(), tried.empty() ? "nothing" : tried.c_str());
-    return false;
+    return tried.empty() ? "nothing" : tried;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename)

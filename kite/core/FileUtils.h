@@ -49,6 +49,8 @@ public:
     // name the log says which kind of file (what: "image", "sprite sheet", ...) was not found and
     // which search paths were tried.
     bool findOrReport(const char* what, const std::string& name);
+    // The folders a relative name is looked for in, quoted and in order, for messages.
+    std::string describeSearch() const;
 
     // Reads a property list {"metadata": {"version": 1}, "filenames": {name: replacement}} and makes
     // its "filenames" the lookup dictionary; a missing, malformed or wrong-version file changes nothing.

@@ -120,8 +120,8 @@ ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName)
     rapidjson::Document document;
     parseJson(text, document);
     if (text.empty())
-        log("GUIReader: cannot read layout file \"%s\" (looked for \"%s\")", name.c_str(),
-            files->fullPathForFilename(name).c_str());
+        log("GUIReader: cannot read layout file \"%s\"; searched %s", name.c_str(),
+            files->isAbsolutePath(name) ? "only that path" : files->describeSearch().c_str());
     else if (document.HasParseError())
         log("GUIReader: layout file \"%s\" is not JSON (error %d at offset %zu)", name.c_str(),
             static_cast<int>(document.GetParseError()), document.GetErrorOffset());
@@ -130,7 +130,10 @@ ui::Widget* GUIReader::widgetFromJsonFile(const char* fileName)
     std::unique_ptr<WidgetPropertiesReader> builder(createBuilder(json().getStringValue(document, "version", nullptr)));
     if (!builder)
         return nullptr;
-    return builder->createWidget(document, _filePath, name);
+    ui::Widget* root = builder->createWidget(document, _filePath, name);
+    if (!root && !text.empty() && !document.HasParseError())
+        log("GUIReader: layout file \"%s\" has no widget tree", name.c_str());
+    return root;
 }
 
 WidgetPropertiesReader* GUIReader::createBuilder(const char* version)

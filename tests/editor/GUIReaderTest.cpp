@@ -10,6 +10,8 @@
 #include "tests/editor/LayoutTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -128,7 +130,9 @@ TEST_F(GUIReaderTest, UnreadableFilesYieldNothingWithOneLogLine)
     testing::internal::CaptureStdout();
     EXPECT_EQ(GUIReader::getInstance()->widgetFromJsonFile("no/such/screen.ExportJson"), nullptr);
     std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find("cannot read layout file \"no/such/screen.ExportJson\""), std::string::npos) << log;
+    EXPECT_NE(log.find("cannot read layout file \"no/such/screen.ExportJson\"; searched \""), std::string::npos)
+        << "the message names the folders searched: " << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_EQ(GUIReader::getInstance()->getFilePath(), "no/such/");
     EXPECT_EQ(GUIReader::getInstance()->getFileDesignSize("no/such/screen.ExportJson"), director->getWinSize());
     EXPECT_TRUE(editor::ActionManagerEx::getInstance()->getActionObjects("screen.ExportJson").empty());
@@ -140,6 +144,11 @@ TEST_F(GUIReaderTest, UnreadableFilesYieldNothingWithOneLogLine)
 
     EXPECT_EQ(GUIReader::getInstance()->widgetFromJsonFile(nullptr), nullptr);
     EXPECT_EQ(load("[1, 2, 3]"), nullptr) << "a root that is no object";
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(load(R"({"version": "1.6.0.0"})"), nullptr);
+    log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("has no widget tree"), std::string::npos) << log;
 }
 
 TEST_F(GUIReaderTest, DeeplyNestedFilesAreCutWithoutExhaustingTheStack)
