@@ -12,6 +12,9 @@ int main(int argc, char** argv)
     setenv("KITE_BUNDLE_PATH", KITE_TEST_BUNDLE_PATH, 0);
     setenv("XDG_DATA_HOME", KITE_TEST_DATA_HOME, 0);
     setenv("XDG_CACHE_HOME", KITE_TEST_CACHE_HOME, 0);
+    // Mesa keeps the shaders it compiled under the cache folder, and tests that give the settings a
+    // scratch cache folder would compile every shader afresh: all tests share the build tree's.
+    setenv("MESA_SHADER_CACHE_DIR", KITE_TEST_CACHE_HOME "/mesa_shader_cache", 0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
