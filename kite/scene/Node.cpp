@@ -46,8 +46,8 @@ Node::~Node()
         if (ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->getScriptEngine())
             engine->removeScriptHandler(_updateScriptHandler);
     }
-    if (_userObject)
-        _userObject->release();
+    if (_seldomUsed && _seldomUsed->userObject)
+        _seldomUsed->userObject->release();
     if (_glProgramState)
         _glProgramState->release();
 
@@ -56,7 +56,8 @@ Node::~Node()
         child->_parent = nullptr;
 
     removeAllComponents();
-    delete _componentContainer;
+    if (_seldomUsed)
+        delete _seldomUsed->components;
 
     _actionManager->release();
     // The scheduler does not hold its targets: a node dropped without cleanup must not stay scheduled.
@@ -88,17 +89,46 @@ std::string Node::getDescription() const
 
 void Node::setName(const std::string& name)
 {
-    _name = name;
-    _hashOfName = std::hash<std::string>()(name);
+    _nameSet = true;
+    // Every added child is named, most with the empty name: that needs no block.
+    if (name.empty() && !_seldomUsed)
+        return;
+    seldomUsed().name = name;
+    _seldomUsed->hashOfName = std::hash<std::string>()(name);
+}
+
+const std::string& Node::storedName() const
+{
+    static const std::string noName;
+    return _seldomUsed ? _seldomUsed->name : noName;
+}
+
+size_t Node::hashOfName() const
+{
+    static const size_t emptyNameHash = std::hash<std::string>()(std::string());
+    if (!_nameSet)
+        return 0;
+    // The block may have been made after the empty name was set; its hash holds only longer names.
+    const std::string& name = storedName();
+    return name.empty() ? emptyNameHash : _seldomUsed->hashOfName;
+}
+
+void Node::setUserData(void* userData)
+{
+    if (userData || _seldomUsed)
+        seldomUsed().userData = userData;
 }
 
 void Node::setUserObject(Ref* userObject)
 {
+    if (!userObject && !_seldomUsed)
+        return;
     if (userObject)
         userObject->retain();
-    if (_userObject)
-        _userObject->release();
-    _userObject = userObject;
+    Ref*& held = seldomUsed().userObject;
+    if (held)
+        held->release();
+    held = userObject;
 }
 
 void Node::setGLProgramState(GLProgramState* state)

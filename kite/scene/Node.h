@@ -102,7 +102,10 @@ public:
     // A position in fractions of the parent's content size, applied at the next visit.
     virtual void setNormalizedPosition(const Vec2& position);
     virtual const Vec2& getPosition() const { return _position; }
-    virtual const Vec2& getNormalizedPosition() const { return _normalizedPosition; }
+    virtual const Vec2& getNormalizedPosition() const
+    {
+        return _seldomUsed ? _seldomUsed->normalizedPosition : Vec2::ZERO;
+    }
     virtual void setPosition(float x, float y);
     virtual void getPosition(float* x, float* y) const;
     virtual void setPositionX(float x);
@@ -187,15 +190,15 @@ public:
     // ---- Identity and attachments ----
     virtual int32_t getTag() const { return _tag; }
     virtual void setTag(int32_t tag) { _tag = tag; }
-    virtual std::string getName() const { return _name; }
+    virtual std::string getName() const { return _seldomUsed ? _seldomUsed->name : std::string(); }
     virtual void setName(const std::string& name);
     // Not owned.
-    virtual void* getUserData() { return _userData; }
-    virtual const void* getUserData() const { return _userData; }
-    virtual void setUserData(void* userData) { _userData = userData; }
+    virtual void* getUserData() { return _seldomUsed ? _seldomUsed->userData : nullptr; }
+    virtual const void* getUserData() const { return _seldomUsed ? _seldomUsed->userData : nullptr; }
+    virtual void setUserData(void* userData);
     // Retained.
-    virtual Ref* getUserObject() { return _userObject; }
-    virtual const Ref* getUserObject() const { return _userObject; }
+    virtual Ref* getUserObject() { return _seldomUsed ? _seldomUsed->userObject : nullptr; }
+    virtual const Ref* getUserObject() const { return _seldomUsed ? _seldomUsed->userObject : nullptr; }
     virtual void setUserObject(Ref* userObject);
     virtual void setGLProgramState(GLProgramState* state);
     GLProgramState* getGLProgramState() const { return _glProgramState; }
@@ -368,8 +371,6 @@ protected:
     void detachChild(Node* child, ssize_t index, bool cleanup);
     // True when node is this node or one of its ancestors.
     bool isSelfOrAncestor(const Node* node) const;
-    // Calls hook on each node of the list in order. Walked by index with each node held, so a hook that
-    // adds or removes nodes of the list reads no freed storage.
     // What few nodes ever use, kept out of the node so that the many small moving nodes stay small:
     // made on first use and owned by the node.
     struct SeldomUsed {
@@ -379,11 +380,22 @@ protected:
         std::function<void()> onExit;
         std::function<void()> onEnterTransitionDidFinish;
         std::function<void()> onExitTransitionDidStart;
+        std::string name;
+        size_t hashOfName = 0;
+        void* userData = nullptr;
+        Ref* userObject = nullptr; // retained
+        Vec2 normalizedPosition;
+        ComponentContainer* components = nullptr; // owned
     };
     SeldomUsed& seldomUsed() const;
+    const std::string& storedName() const;
+    // 0 for a node never named, else the hash of its name.
+    size_t hashOfName() const;
     // Calls the life-cycle callback that member selects, when one was set.
     void runLifecycleCallback(std::function<void()> SeldomUsed::*callback) const;
 
+    // Calls hook on each node of the list in order. Walked by index with each node held, so a hook that
+    // adds or removes nodes of the list reads no freed storage.
     template <class Hook> static void forEachHeld(const Vector<Node*>& nodes, Hook hook)
     {
         for (ssize_t i = 0; i < nodes.size(); ++i) {
@@ -394,10 +406,10 @@ protected:
         }
     }
 
-    // The fields every moving node reads or writes each frame come first, close together, so that the
-    // setters, the visit and the draw touch few cache lines: what the setters of a moving node change
-    // (position, rotation, the dirty flags) in the first line, then the rest of the geometry, the tree
-    // links, and the two matrices the visit builds. The rest follows.
+    // The fields a moving node reads or writes each frame come first, in the order the frame reaches
+    // them: what its setters change (position, rotation, the dirty flags) right after the reference
+    // count, then the rest of the geometry and the tree links, then the two matrices the visit builds,
+    // last so that a subclass's own per-frame fields follow them. The rest sits between the two.
     Vec2 _position;
     float _rotationZ_X = 0.0f;
     float _rotationZ_Y = 0.0f;
@@ -413,57 +425,37 @@ protected:
     bool _useAdditionalTransform = false;
     bool _ignoreAnchorPointForPosition = false;
     bool _reorderChildDirty = false;
-    bool _running = false;
-    bool _isTransitionFinished = false;
-
-    float _scaleX = 1.0f;
-    float _scaleY = 1.0f;
+    // For subclasses that keep vertex data of their own (the sprite's quad): set when that data must be
+    // recomputed, and once that mark has been passed on to the children. Here rather than in the
+    // subclass so that the setters of a moving node touch no cache line beyond this one.
+    bool _vertexDataDirty = false;
+    bool _vertexDataDirtyPassedOn = false;
+    uint16_t _cameraMask = 1;
+    // Whether setName ever ran: a node never named has name hash 0 (the name itself is in the block).
+    bool _nameSet = false;
+    int32_t _localZOrder = 0;
 
     // Tree.
     Vector<Node*> _children;
     Node* _parent = nullptr;
 
-    // The rest of the geometry.
-    float _scaleZ = 1.0f;
+    // The rest of the geometry and the drawing order and program.
+    float _scaleX = 1.0f;
+    float _scaleY = 1.0f;
+    Vec2 _anchorPointInPoints;
+    Size _contentSize;
+    float _globalZOrder = 0.0f;
     float _positionZ = 0.0f;
+    GLProgramState* _glProgramState = nullptr;
+    float _scaleZ = 1.0f;
     float _rotationX = 0.0f;
     float _rotationY = 0.0f;
     float _skewX = 0.0f;
     float _skewY = 0.0f;
-    Vec2 _anchorPointInPoints;
-    Vec2 _anchorPoint;
-    Size _contentSize;
 
-    // Drawing order and program.
-    int32_t _localZOrder = 0;
-    float _globalZOrder = 0.0f;
-    GLProgramState* _glProgramState = nullptr;
-    uint16_t _cameraMask = 1;
-
-    // Transforms.
-    Mat4 _modelViewTransform;
-    mutable Mat4 _transform;
-
-    Vec2 _normalizedPosition;
-
-    // Identity and attachments.
-    int32_t _tag = -1;
-    int32_t _orderOfArrival = 0;
-    std::string _name;
-    size_t _hashOfName = 0;
-    void* _userData = nullptr;
-    Ref* _userObject = nullptr;
-
-    Scheduler* _scheduler = nullptr;
-    ActionManager* _actionManager = nullptr;
-    EventDispatcher* _eventDispatcher = nullptr;
-
-    // Script hooks; no engine is installed, so the handler stays 0 and the type NONE.
-    int32_t _updateScriptHandler = 0;
-    ScriptType _scriptType = ScriptType::NONE;
-
-    // Made on the first addComponent; owned.
-    ComponentContainer* _componentContainer = nullptr;
+    // Life cycle.
+    bool _running = false;
+    bool _isTransitionFinished = false;
 
     // Colour and opacity.
     uint8_t _displayedOpacity = 255;
@@ -473,8 +465,25 @@ protected:
     bool _cascadeColorEnabled = false;
     bool _cascadeOpacityEnabled = false;
 
-    // The inverse, the additional transform and the life-cycle callbacks; null until one is used.
+    Vec2 _anchorPoint;
+    int32_t _tag = -1;
+    int32_t _orderOfArrival = 0;
+
+    Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
+    EventDispatcher* _eventDispatcher = nullptr;
+
+    // Script hooks; no engine is installed, so the handler stays 0 and the type NONE.
+    int32_t _updateScriptHandler = 0;
+    ScriptType _scriptType = ScriptType::NONE;
+
+    // The inverse, the additional transform, the life-cycle callbacks, the name, the user data and
+    // object, the normalized position and the components; null until one is used.
     mutable std::unique_ptr<SeldomUsed> _seldomUsed;
+
+    // Transforms.
+    Mat4 _modelViewTransform;
+    mutable Mat4 _transform;
 };
 
 } // namespace kite

@@ -62,9 +62,9 @@ Vec3 Node::getPosition3D() const
 
 void Node::setNormalizedPosition(const Vec2& position)
 {
-    if (position.equals(_normalizedPosition))
+    if (position.equals(_seldomUsed ? _seldomUsed->normalizedPosition : Vec2::ZERO))
         return;
-    _normalizedPosition = position;
+    seldomUsed().normalizedPosition = position;
     _usingNormalizedPosition = true;
     _normalizedPositionDirty = true;
     setDirtyFlags();

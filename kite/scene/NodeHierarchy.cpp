@@ -55,13 +55,13 @@ bool Node::isSelfOrAncestor(const Node* node) const
 void Node::addChild(Node* child)
 {
     if (child)
-        addChild(child, child->getLocalZOrder(), child->_name);
+        addChild(child, child->getLocalZOrder(), child->storedName());
 }
 
 void Node::addChild(Node* child, int32_t localZOrder)
 {
     if (child)
-        addChild(child, localZOrder, child->_name);
+        addChild(child, localZOrder, child->storedName());
 }
 
 void Node::addChild(Node* child, int32_t localZOrder, int32_t tag)
@@ -122,7 +122,7 @@ Node* Node::getChildByName(const std::string& name) const
 {
     const size_t hash = std::hash<std::string>()(name);
     for (Node* child : _children) {
-        if (child->_hashOfName == hash && child->_name == name)
+        if (child->hashOfName() == hash && child->storedName() == name)
             return child;
     }
     return nullptr;

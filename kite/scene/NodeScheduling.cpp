@@ -73,8 +73,8 @@ void Node::update(float dt)
             engine->sendEvent(&event);
         }
     }
-    if (_componentContainer && !_componentContainer->isEmpty())
-        _componentContainer->visit(dt);
+    if (_seldomUsed && _seldomUsed->components && !_seldomUsed->components->isEmpty())
+        _seldomUsed->components->visit(dt);
 }
 
 Action* Node::runAction(Action* action)
@@ -113,25 +113,26 @@ bool Node::addComponent(Component* component)
 {
     if (!component)
         return false;
-    if (!_componentContainer)
-        _componentContainer = new ComponentContainer(this);
-    return _componentContainer->add(component);
+    ComponentContainer*& components = seldomUsed().components;
+    if (!components)
+        components = new ComponentContainer(this);
+    return components->add(component);
 }
 
 bool Node::removeComponent(const std::string& name)
 {
-    return _componentContainer && _componentContainer->remove(name);
+    return _seldomUsed && _seldomUsed->components && _seldomUsed->components->remove(name);
 }
 
 bool Node::removeComponent(Component* component)
 {
-    return _componentContainer && _componentContainer->remove(component);
+    return _seldomUsed && _seldomUsed->components && _seldomUsed->components->remove(component);
 }
 
 void Node::removeAllComponents()
 {
-    if (_componentContainer)
-        _componentContainer->removeAll();
+    if (_seldomUsed && _seldomUsed->components)
+        _seldomUsed->components->removeAll();
 }
 
 } // namespace kite

@@ -11,7 +11,8 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
 {
     if (_usingNormalizedPosition && ((parentFlags & FLAGS_CONTENT_SIZE_DIRTY) || _normalizedPositionDirty)) {
         const Size& parentSize = _parent ? _parent->getContentSize() : Size::ZERO;
-        _position.set(_normalizedPosition.x * parentSize.width, _normalizedPosition.y * parentSize.height);
+        const Vec2& normalized = _seldomUsed->normalizedPosition;
+        _position.set(normalized.x * parentSize.width, normalized.y * parentSize.height);
         setDirtyFlags();
         _normalizedPositionDirty = false;
     }

@@ -137,7 +137,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
     const bool initialised = Node::init();
     if (initialised) {
         _batchNode = nullptr;
-        _recursiveDirty = false;
+        _vertexDataDirtyPassedOn = false;
         setDirty(false);
         _opacityModifyRGB = true;
         _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
@@ -157,7 +157,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
         setTextureRect(rect, rotated, rect.size);
         setBatchNode(nullptr);
     }
-    _recursiveDirty = true;
+    _vertexDataDirtyPassedOn = true;
     setDirty(true);
     return initialised;
 }

@@ -109,8 +109,8 @@ public:
     virtual void setDisplayFrameWithAnimationName(const std::string& animationName, int64_t frameIndex);
 
     // ---- Flags and blending ----
-    virtual bool isDirty() const { return _dirty; }
-    virtual void setDirty(bool dirty) { _dirty = dirty; }
+    virtual bool isDirty() const { return _vertexDataDirty; }
+    virtual void setDirty(bool dirty) { _vertexDataDirty = dirty; }
     void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
     const BlendFunc& getBlendFunc() const override { return _blendFunc; }
 
@@ -159,16 +159,15 @@ protected:
     // texture, for one that has a parent already, or when the batch has no room.
     bool joinBatch(Node* child);
 
-    // What the draw or the batch reads each frame comes first, next to the quad and its command.
-    bool _dirty = false;
-    bool _recursiveDirty = false;
+    // What the draw or the batch reads each frame comes first, in the order they read it: the quad's
+    // dirty marks are the node's (_vertexDataDirty, _vertexDataDirtyPassedOn), beside the geometry.
     bool _shouldBeHidden = false;
     bool _insideBounds = true;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
-    Texture2D* _texture = nullptr;
     SpriteBatchNode* _batchNode = nullptr;
     TextureAtlas* _textureAtlas = nullptr;
     int64_t _atlasIndex = INDEX_NOT_INITIALIZED;
+    Texture2D* _texture = nullptr;
     Vec2 _offsetPosition;
     Rect _rect;
     // Batched, a dirty sprite writes the first two; on its own, it draws the quad through the command.
@@ -176,6 +175,7 @@ protected:
     TexturedQuad _quad;
     QuadCommand _quadCommand;
 
+    // Read only when the region or the colour changes.
     bool _rectRotated = false;
     bool _opacityModifyRGB = false;
     bool _flippedX = false;

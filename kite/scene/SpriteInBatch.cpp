@@ -19,7 +19,7 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode)
     }
     _atlasIndex = INDEX_NOT_INITIALIZED;
     _textureAtlas = nullptr;
-    _recursiveDirty = false;
+    _vertexDataDirtyPassedOn = false;
     setDirty(false);
     setQuadPositionsInOwnSpace();
 }
@@ -57,7 +57,7 @@ void Sprite::updateTransform()
         }
         if (_textureAtlas)
             _textureAtlas->updateQuad(_quad, _atlasIndex);
-        _recursiveDirty = false;
+        _vertexDataDirtyPassedOn = false;
         setDirty(false);
     }
     Node::updateTransform();
@@ -68,9 +68,9 @@ void Sprite::updateTransform()
 void Sprite::markTransformDirty()
 {
     // Once marked, further setters in the same frame need not walk the children again.
-    if (_recursiveDirty)
+    if (_vertexDataDirtyPassedOn)
         return;
-    _recursiveDirty = true;
+    _vertexDataDirtyPassedOn = true;
     setDirty(true);
     if (!_children.empty())
         setDirtyRecursively(true);
@@ -78,7 +78,7 @@ void Sprite::markTransformDirty()
 
 void Sprite::setDirtyRecursively(bool value)
 {
-    _recursiveDirty = value;
+    _vertexDataDirtyPassedOn = value;
     setDirty(value);
     for (Node* child : _children) {
         if (auto* sprite = dynamic_cast<Sprite*>(child))
