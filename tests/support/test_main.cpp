@@ -15,6 +15,9 @@ int main(int argc, char** argv)
     // Mesa keeps the shaders it compiled under the cache folder, and tests that give the settings a
     // scratch cache folder would compile every shader afresh: all tests share the build tree's.
     setenv("MESA_SHADER_CACHE_DIR", KITE_TEST_CACHE_HOME "/mesa_shader_cache", 0);
+    // CTest runs several test programs at once: Mesa's software rasteriser draws in the calling thread
+    // instead of starting a thread per core in each of them, which costs more time than it saves.
+    setenv("LP_NUM_THREADS", "0", 0);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
