@@ -102,8 +102,9 @@ void Skin::draw(Renderer* renderer, const Mat4&, uint32_t)
 {
     if (!_texture)
         return;
-    const Mat4& modelView = Director::getInstance()->getMatrix(Director::MatrixStackType::MODELVIEW);
-    _quadCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, &_quad, 1, modelView);
+    _drawnModelView = Director::getInstance()->getMatrix(Director::MatrixStackType::MODELVIEW);
+    _quadCommand.init(
+        _globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, &_quad, 1, _drawnModelView);
     renderer->addCommand(&_quadCommand);
 }
 

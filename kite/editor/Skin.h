@@ -48,6 +48,9 @@ private:
     Bone* _bone = nullptr;  // the owner
     Armature* _armature = nullptr;
     Mat4 _skinTransform;
+    // The director's model-view at the last draw, held for the command: the stack moves on before the
+    // frame is drawn.
+    Mat4 _drawnModelView;
     std::string _displayName;
 };
 

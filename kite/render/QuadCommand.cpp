@@ -15,7 +15,7 @@ void QuadCommand::init(float globalOrder, GLuint textureID, GLProgramState* prog
     _globalOrder = globalOrder;
     _quads = quads;
     _quadCount = quadCount;
-    _modelView = modelView;
+    _modelView = &modelView;
 
     if (!materialNeedsNewID(_programState, _textureID, _blendType, programState, textureID, blendType))
         return;
@@ -32,7 +32,7 @@ void QuadCommand::generateMaterialID()
 
 void QuadCommand::useMaterial() const
 {
-    bindMaterial(_programState, _textureID, _blendType, _modelView);
+    bindMaterial(_programState, _textureID, _blendType, *_modelView);
 }
 
 } // namespace kite

@@ -22,7 +22,9 @@ public:
 
     // Stores the order, quads and model-view every time; the material id is computed again only when
     // the texture, blend function or program state changed, or when the state's program has user
-    // uniforms. The quads are not copied: they must stay valid until the frame is drawn.
+    // uniforms. Neither the quads nor the model-view are copied: both must stay valid until the frame
+    // is drawn. A node passes its own model-view, which lives as long as the node, so a moving sprite
+    // writes no second copy of its matrix each frame.
     void init(float globalOrder, GLuint textureID, GLProgramState* programState, const BlendFunc& blendType,
         const TexturedQuad* quads, int64_t quadCount, const Mat4& modelView);
 
@@ -35,7 +37,7 @@ public:
     const BlendFunc& getBlendType() const { return _blendType; }
     const TexturedQuad* getQuads() const { return _quads; }
     int64_t getQuadCount() const { return _quadCount; }
-    const Mat4& getModelView() const { return _modelView; }
+    const Mat4& getModelView() const { return *_modelView; }
 
 private:
     void generateMaterialID();
@@ -46,7 +48,7 @@ private:
     BlendFunc _blendType = BlendFunc::DISABLE;
     const TexturedQuad* _quads = nullptr;
     int64_t _quadCount = 0;
-    Mat4 _modelView;
+    const Mat4* _modelView = &Mat4::IDENTITY;
 };
 
 } // namespace kite

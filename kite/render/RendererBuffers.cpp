@@ -99,6 +99,9 @@ void Renderer::uploadVertices(const void* data, GLsizeiptr byteCount)
 {
     if (_glPaths.mapBuffer) {
         // Orphans the old storage, so the GPU may still read last draw's vertices while these are written.
+        // Measured with 10,000 and 50,000 moving sprites on Mesa's software driver, plain sub-data,
+        // orphaning then sub-data, a whole new data store and this all come within the run-to-run noise
+        // (about 4%) of each other; this is the one that never waits for a GPU still reading.
         glBufferData(GL_ARRAY_BUFFER, byteCount, nullptr, GL_DYNAMIC_DRAW);
         if (void* mapped = glext::mapBufferForWriting(GL_ARRAY_BUFFER)) {
             std::memcpy(mapped, data, static_cast<size_t>(byteCount));

@@ -332,7 +332,7 @@ void TextureAtlas::uploadQuads()
     const auto usedBytes = static_cast<GLsizeiptr>(_totalQuads * kQuadBytes);
     if (_glPaths.vertexArrayObjects && _glPaths.mapBuffer) {
         // Orphans the old storage, so the GPU may still read the last draw's quads while these are
-        // written.
+        // written. The same choice as the renderer's staged vertices, by the same measurement.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity * kQuadBytes), nullptr, GL_DYNAMIC_DRAW);
         if (void* mapped = glext::mapBufferForWriting(GL_ARRAY_BUFFER)) {
             if (usedBytes > 0)

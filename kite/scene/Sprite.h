@@ -9,6 +9,7 @@
 #include "kite/scene/TextureProtocol.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace kite {
@@ -151,6 +152,8 @@ protected:
     virtual void setReorderChildDirtyRecursively();
     virtual void setDirtyRecursively(bool value);
 
+    // Batched: the sprite's transform into the batch node's space.
+    const Mat4& transformToBatch() const;
     // After a geometry setter: the quad must be recomputed, with those of the sprite children.
     void markTransformDirty();
     // The quad's corners in the sprite's own space, from the offset position and the rect size.
@@ -170,8 +173,7 @@ protected:
     Texture2D* _texture = nullptr;
     Vec2 _offsetPosition;
     Rect _rect;
-    // Batched, a dirty sprite writes the first two; on its own, it draws the quad through the command.
-    Mat4 _transformToBatch;
+    // Batched, a dirty sprite writes the quad; on its own, it draws the quad through the command.
     TexturedQuad _quad;
     QuadCommand _quadCommand;
 
@@ -181,6 +183,9 @@ protected:
     bool _flippedX = false;
     bool _flippedY = false;
     Vec2 _unflippedOffsetPositionFromCenter;
+    // Batched under another sprite: the product of the local transforms up to the batch, made when the
+    // sprite is first placed there. A sprite right under its batch is placed by its local transform.
+    std::unique_ptr<Mat4> _transformUnderSprite;
 };
 
 }  // namespace kite

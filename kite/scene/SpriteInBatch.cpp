@@ -12,8 +12,8 @@ namespace kite {
 void Sprite::setBatchNode(SpriteBatchNode* batchNode)
 {
     _batchNode = batchNode;
+    _transformUnderSprite.reset();
     if (batchNode) {
-        _transformToBatch = Mat4();
         _textureAtlas = batchNode->getTextureAtlas();
         return;
     }
@@ -37,16 +37,19 @@ void Sprite::updateTransform()
             _shouldBeHidden = true;
         } else {
             _shouldBeHidden = false;
-            if (spriteParent)
-                multiplyByLocalTransform(spriteParent->_transformToBatch, &_transformToBatch);
-            else
-                _transformToBatch = getNodeToParentTransform();
+            if (spriteParent) {
+                if (!_transformUnderSprite)
+                    _transformUnderSprite = std::make_unique<Mat4>();
+                multiplyByLocalTransform(spriteParent->transformToBatch(), _transformUnderSprite.get());
+            } else {
+                _transformUnderSprite.reset();
+            }
 
             const float x1 = _offsetPosition.x;
             const float y1 = _offsetPosition.y;
             const float x2 = x1 + _rect.size.width;
             const float y2 = y1 + _rect.size.height;
-            const float* m = _transformToBatch.m;
+            const float* m = transformToBatch().m;
             const auto corner = [&](float x, float y) {
                 return Vec3(m[12] + x * m[0] + y * m[4], m[13] + x * m[1] + y * m[5], _positionZ);
             };
@@ -61,6 +64,12 @@ void Sprite::updateTransform()
         setDirty(false);
     }
     Node::updateTransform();
+}
+
+const Mat4& Sprite::transformToBatch() const
+{
+    // Sprites right under the batch, nearly all of them, keep no second copy of their local transform.
+    return _transformUnderSprite ? *_transformUnderSprite : getNodeToParentTransform();
 }
 
 // ---- Dirty marking ----

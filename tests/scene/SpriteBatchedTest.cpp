@@ -99,6 +99,19 @@ TEST_F(SpriteBatchedTest, QuadsAreWrittenToTheAtlasInBatchSpace)
     expectXY(atlasQuadOf(child).tr, 68 + 32, 18 + 32, "child of scaled parent tr");
 }
 
+TEST_F(SpriteBatchedTest, ASpriteTakenFromUnderASpriteToTheBatchIsPlacedByItsOwnTransform)
+{
+    child->retain();
+    parent->removeChild(child);
+    batch->addChild(child);
+    child->release();
+    batch->sortAllChildren();
+    child->updateTransform();
+    // At the batch's origin now, no longer after the parent's (100, 50); its child still follows it.
+    expectXY(atlasQuadOf(child).bl, -16, -16, "child bl");
+    expectXY(atlasQuadOf(grandchild).bl, -32, -32, "grandchild bl");
+}
+
 TEST_F(SpriteBatchedTest, ASetterMarksTheWholeSubtreeOnceAFrame)
 {
     parent->setPosition(120, 50);
