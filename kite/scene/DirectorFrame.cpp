@@ -74,7 +74,10 @@ void Director::drawScene()
         dispatchDirectorEvent(_eventAfterUpdate);
     }
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The stencil with the depth: they share one packed buffer, which a driver fills in one pass when
+    // both are cleared, but must read and mask pixel by pixel to keep the stencil. No frame reads the
+    // stencil a former frame left; clipping writes its own bits before testing them.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     if (_nextScene)
         setNextScene();
