@@ -210,10 +210,34 @@ void Renderer::visitRenderQueue(int renderQueueID)
             const std::vector<RenderCommand*>& commands = _renderGroups[renderQueueID].list(which);
             if (i >= commands.size())
                 break;
+            prefetchAhead(commands, i);
             visitCommand(commands[i]);
         }
     }
     _visiting[renderQueueID] = false;
+}
+
+void Renderer::prefetchAhead(const std::vector<RenderCommand*>& commands, size_t index)
+{
+    // The commands sit in the nodes that made them, spread over memory and long out of the cache by
+    // now: asking for them a few commands ahead lets the fetches overlap the staging of the ones before.
+    constexpr size_t commandsAhead = 8;
+    constexpr size_t quadsAhead = 4;
+    if (index + commandsAhead < commands.size())
+        __builtin_prefetch(commands[index + commandsAhead]);
+    if (index + quadsAhead < commands.size()) {
+        const RenderCommand* command = commands[index + quadsAhead];
+        if (command && command->getType() == RenderCommand::Type::QUAD_COMMAND) {
+            const auto* quadCommand = static_cast<const QuadCommand*>(command);
+            // A quad's 96 bytes start anywhere in a 64-byte line: its first, middle and last bytes
+            // name every line it spans.
+            const auto* quad = reinterpret_cast<const char*>(quadCommand->getQuads());
+            __builtin_prefetch(quad);
+            __builtin_prefetch(quad + sizeof(TexturedQuad) / 2);
+            __builtin_prefetch(quad + sizeof(TexturedQuad) - 1);
+            __builtin_prefetch(&quadCommand->getModelView());
+        }
+    }
 }
 
 void Renderer::visitCommand(RenderCommand* command)

@@ -128,6 +128,8 @@ private:
     void visitRenderQueue(int renderQueueID);
     void visitCommand(RenderCommand* command);
     void visitQuadCommand(const QuadCommand* command);
+    // Asks the cache for the commands a few places after index, and for the quads of a nearer one.
+    static void prefetchAhead(const std::vector<RenderCommand*>& commands, size_t index);
     void visitTrianglesCommand(const TrianglesCommand* command);
     void visitMeshCommand(MeshCommand* command);
     void visitDepthTestedQueue();
