@@ -218,7 +218,9 @@ public:
     virtual void cleanup();
 
     // ---- Drawing ----
-    // Adds this node's render commands; nothing for a plain node.
+    // Adds this node's render commands; nothing for a plain node. The commands may refer to transform
+    // rather than copy it, so it must live until the frame is drawn: visit passes the node's own
+    // model-view.
     virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
     virtual void draw();
     // Draws the subtree: children below Z 0, this node, the rest.
