@@ -5,14 +5,46 @@
 #include "kite/render/Renderer.h"
 #include "kite/render/TrianglesCommand.h"
 
+#include <cstring>
 #include <tuple>
+
+#if defined(__SSE__) || defined(_M_X64)
+#include <xmmintrin.h>
+#define KITE_STAGING_SSE 1
+#endif
 
 // Staging of quads and triangles on the CPU and their drawing, one draw call per run of one material.
 namespace kite {
 namespace {
 
 // Vertices are copied into the staging array with their positions moved to world space on the way, so
-// that one draw call can hold nodes of any transform and each staged vertex is written once.
+// that one draw call can hold nodes of any transform and each staged vertex is written once. Products
+// are summed in the same order on both paths, so they give the same floats.
+#if KITE_STAGING_SSE
+void copyTransformed(QuadVertex* destination, const QuadVertex* source, int64_t count, const Mat4& transform)
+{
+    const float* m = transform.m;
+    const __m128 column0 = _mm_loadu_ps(m);
+    const __m128 column1 = _mm_loadu_ps(m + 4);
+    const __m128 column2 = _mm_loadu_ps(m + 8);
+    const __m128 column3 = _mm_loadu_ps(m + 12);
+    for (int64_t i = 0; i < count; ++i) {
+        // A vertex is x, y, z, the colour's four bytes, then u and v: the first 16 bytes go through
+        // one register, the colour riding in the lane the position does not use.
+        const auto* in = reinterpret_cast<const float*>(&source[i]);
+        auto* out = reinterpret_cast<float*>(&destination[i]);
+        const __m128 vertex = _mm_loadu_ps(in);
+        __m128 moved = _mm_mul_ps(column0, _mm_shuffle_ps(vertex, vertex, _MM_SHUFFLE(0, 0, 0, 0)));
+        moved = _mm_add_ps(moved, _mm_mul_ps(column1, _mm_shuffle_ps(vertex, vertex, _MM_SHUFFLE(1, 1, 1, 1))));
+        moved = _mm_add_ps(moved, _mm_mul_ps(column2, _mm_shuffle_ps(vertex, vertex, _MM_SHUFFLE(2, 2, 2, 2))));
+        moved = _mm_add_ps(moved, column3);
+        // (moved z, moved z, colour, colour), then (moved x, moved y, moved z, colour).
+        const __m128 zAndColour = _mm_shuffle_ps(moved, vertex, _MM_SHUFFLE(3, 3, 2, 2));
+        _mm_storeu_ps(out, _mm_shuffle_ps(moved, zAndColour, _MM_SHUFFLE(2, 0, 1, 0)));
+        std::memcpy(out + 4, in + 4, sizeof(TexCoord2F));
+    }
+}
+#else
 void copyTransformed(QuadVertex* destination, const QuadVertex* source, int64_t count, const Mat4& transform)
 {
     const float* m = transform.m;
@@ -26,6 +58,7 @@ void copyTransformed(QuadVertex* destination, const QuadVertex* source, int64_t 
         out.texCoords = source[i].texCoords;
     }
 }
+#endif
 
 void drawIndices(int64_t start, int64_t count)
 {

@@ -361,6 +361,8 @@ protected:
     void setDirtyFlags();
     // Writes parentTransform x the local transform into result.
     void multiplyByLocalTransform(const Mat4& parentTransform, Mat4* result) const;
+    // Finishes the local transform m with the 3D tilts, the skew and the additional transform.
+    void applyTiltSkewAndAdditionalTransform(Mat4& m, const Vec2& scaledAnchor, bool hasAnchor) const;
     void addChildHelper(Node* child, int32_t localZOrder, int32_t tag, const std::string& name, bool setTag);
     // Finishes adding a child already put in one of this node's lists: links it, gives it the next
     // order of arrival, lets it enter when this node runs and refreshes the cascaded colour and opacity.

@@ -26,15 +26,8 @@ const Mat4& Node::getNodeToParentTransform() const
     if (!_transformDirty)
         return _transform;
 
-    float x = _position.x;
-    float y = _position.y;
-    const float z = _positionZ;
-    if (_ignoreAnchorPointForPosition) {
-        x += _anchorPointInPoints.x;
-        y += _anchorPointInPoints.y;
-    }
-
-    // The rotation about Z as two angles: X turns the Y axis, Y turns the X axis.
+    // The rotation about Z as two angles: X turns the Y axis, Y turns the X axis. Worked out first, so
+    // that nothing else need be kept across the sine and cosine calls.
     float cx = 1.0f, sx = 0.0f, cy = 1.0f, sy = 0.0f;
     if (_rotationZ_X != 0.0f || _rotationZ_Y != 0.0f) {
         const float radiansX = _rotationZ_X * kRadiansPerDegree;
@@ -51,9 +44,19 @@ const Mat4& Node::getNodeToParentTransform() const
         }
     }
 
+    float x = _position.x;
+    float y = _position.y;
+    const float z = _positionZ;
+    if (_ignoreAnchorPointForPosition) {
+        x += _anchorPointInPoints.x;
+        y += _anchorPointInPoints.y;
+    }
+
     const bool needsSkew = _skewX != 0.0f || _skewY != 0.0f;
     const Vec2 scaledAnchor(_anchorPointInPoints.x * _scaleX, _anchorPointInPoints.y * _scaleY);
-    const bool hasAnchor = !_anchorPointInPoints.equals(Vec2::ZERO);
+    // As !_anchorPointInPoints.equals(Vec2::ZERO), without the call.
+    const bool hasAnchor =
+        std::fabs(_anchorPointInPoints.x) >= MATH_EPSILON || std::fabs(_anchorPointInPoints.y) >= MATH_EPSILON;
 
     // Without skew the anchor folds into the translation: the node turns and scales around it.
     if (!needsSkew && hasAnchor) {
@@ -80,6 +83,17 @@ const Mat4& Node::getNodeToParentTransform() const
     m.m[14] = z;
     m.m[15] = 1.0f;
 
+    if (_rotationX != 0.0f || _rotationY != 0.0f || needsSkew || _useAdditionalTransform)
+        applyTiltSkewAndAdditionalTransform(m, scaledAnchor, hasAnchor);
+
+    _transformDirty = false;
+    return _transform;
+}
+
+// The parts few nodes have, kept out of the local transform's common path so that a node that only
+// moves, turns and scales runs through it without them.
+void Node::applyTiltSkewAndAdditionalTransform(Mat4& m, const Vec2& scaledAnchor, bool hasAnchor) const
+{
     // The 3D tilts turn around the anchor; the two anchor translations cancel without a tilt.
     if (_rotationX != 0.0f || _rotationY != 0.0f) {
         if (!_ignoreAnchorPointForPosition)
@@ -97,7 +111,7 @@ const Mat4& Node::getNodeToParentTransform() const
             m = m * translation(-scaledAnchor.x, -scaledAnchor.y, 0.0f);
     }
 
-    if (needsSkew) {
+    if (_skewX != 0.0f || _skewY != 0.0f) {
         Mat4 skew;
         skew.m[1] = std::tan(_skewY * kRadiansPerDegree);
         skew.m[4] = std::tan(_skewX * kRadiansPerDegree);
@@ -111,9 +125,6 @@ const Mat4& Node::getNodeToParentTransform() const
 
     if (_useAdditionalTransform)
         m = m * _seldomUsed->additionalTransform;
-
-    _transformDirty = false;
-    return _transform;
 }
 
 void Node::setNodeToParentTransform(const Mat4& transform)

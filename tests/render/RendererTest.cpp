@@ -81,6 +81,30 @@ TEST_P(RendererTest, QuadsOfOneMaterialShareOneDrawCall)
     EXPECT_EQ(pixel(200, 50), Color4B::BLACK);
 }
 
+TEST_P(RendererTest, StagedQuadsAreTurnedAndScaledByTheirModelViewWithTheirColours)
+{
+    const GLuint white = makeTexture(Color4B::WHITE);
+    TexturedQuad quad = makeQuad(0, 0, 100, 100);
+    for (QuadVertex* vertex : { &quad.tl, &quad.bl, &quad.tr, &quad.br })
+        vertex->color = Color4B::GREEN;
+    // A quarter turn and half the size, then moved: (x, y) lands at (300 - y / 2, 100 + x / 2).
+    Mat4 turned;
+    turned.m[0] = 0.0f;
+    turned.m[1] = 0.5f;
+    turned.m[4] = -0.5f;
+    turned.m[5] = 0.0f;
+    turned.m[12] = 300.0f;
+    turned.m[13] = 100.0f;
+    QuadCommand command;
+    initQuad(command, 0, white, &quad, 1, turned);
+    renderer->addCommand(&command);
+    renderer->render();
+
+    EXPECT_EQ(pixel(275, 125), Color4B::GREEN) << "inside (250, 100)-(300, 150), in the vertices' colour";
+    EXPECT_EQ(pixel(325, 125), Color4B::BLACK) << "where the quad would be without the turn";
+    EXPECT_EQ(pixel(275, 175), Color4B::BLACK) << "where the quad would be without the scale";
+}
+
 TEST_P(RendererTest, QuadsOfDifferentMaterialsOrOfNoMaterialDrawApart)
 {
     const GLuint red = makeTexture(Color4B::RED);
