@@ -39,4 +39,15 @@ private:
     uint32_t _referenceCount = 1;
 };
 
+// Keeps one reference to value (which may be null) in slot, letting go of what slot held. The new
+// object is retained first, so holding again what slot already holds is safe.
+template <class T> void retainInto(T*& slot, T* value)
+{
+    if (value)
+        value->retain();
+    if (slot)
+        slot->release();
+    slot = value;
+}
+
 }  // namespace kite

@@ -16,16 +16,6 @@ namespace kite::editor {
 
 namespace {
 
-// Keeps one reference to value in slot, letting go of what it held.
-template <class T> void retainInto(T*& slot, T* value)
-{
-    if (value)
-        value->retain();
-    if (slot)
-        slot->release();
-    slot = value;
-}
-
 // What one element of "actionframelist" gives the frames made from it; a member it lacks stays 0.
 struct FrameValues {
     int index = 0;

@@ -176,10 +176,7 @@ bool GLProgramState::init(GLProgram* program)
 {
     if (!program)
         return false;
-    program->retain();
-    if (_glprogram)
-        _glprogram->release();
-    _glprogram = program;
+    retainInto(_glprogram, program);
     _uniformsByName.clear();
     _uniforms.clear();
     _attributes.clear();

@@ -1,64 +1,16 @@
 #include "kite/core/Log.h"
+#include "kite/core/math/MathUtil.h"
 #include "kite/render/GLStateCache.h"
 #include "kite/render/MeshCommand.h"
 #include "kite/render/QuadCommand.h"
 #include "kite/render/Renderer.h"
 #include "kite/render/TrianglesCommand.h"
 
-#include <cstring>
 #include <tuple>
-
-#if defined(__SSE__) || defined(_M_X64)
-#include <xmmintrin.h>
-#define KITE_STAGING_SSE 1
-#endif
 
 // Staging of quads and triangles on the CPU and their drawing, one draw call per run of one material.
 namespace kite {
 namespace {
-
-// Vertices are copied into the staging array with their positions moved to world space on the way, so
-// that one draw call can hold nodes of any transform and each staged vertex is written once. Products
-// are summed in the same order on both paths, so they give the same floats.
-#if KITE_STAGING_SSE
-void copyTransformed(QuadVertex* destination, const QuadVertex* source, int64_t count, const Mat4& transform)
-{
-    const float* m = transform.m;
-    const __m128 column0 = _mm_loadu_ps(m);
-    const __m128 column1 = _mm_loadu_ps(m + 4);
-    const __m128 column2 = _mm_loadu_ps(m + 8);
-    const __m128 column3 = _mm_loadu_ps(m + 12);
-    for (int64_t i = 0; i < count; ++i) {
-        // A vertex is x, y, z, the colour's four bytes, then u and v: the first 16 bytes go through
-        // one register, the colour riding in the lane the position does not use.
-        const auto* in = reinterpret_cast<const float*>(&source[i]);
-        auto* out = reinterpret_cast<float*>(&destination[i]);
-        const __m128 vertex = _mm_loadu_ps(in);
-        __m128 moved = _mm_mul_ps(column0, _mm_shuffle_ps(vertex, vertex, _MM_SHUFFLE(0, 0, 0, 0)));
-        moved = _mm_add_ps(moved, _mm_mul_ps(column1, _mm_shuffle_ps(vertex, vertex, _MM_SHUFFLE(1, 1, 1, 1))));
-        moved = _mm_add_ps(moved, _mm_mul_ps(column2, _mm_shuffle_ps(vertex, vertex, _MM_SHUFFLE(2, 2, 2, 2))));
-        moved = _mm_add_ps(moved, column3);
-        // (moved z, moved z, colour, colour), then (moved x, moved y, moved z, colour).
-        const __m128 zAndColour = _mm_shuffle_ps(moved, vertex, _MM_SHUFFLE(3, 3, 2, 2));
-        _mm_storeu_ps(out, _mm_shuffle_ps(moved, zAndColour, _MM_SHUFFLE(2, 0, 1, 0)));
-        std::memcpy(out + 4, in + 4, sizeof(TexCoord2F));
-    }
-}
-#else
-void copyTransformed(QuadVertex* destination, const QuadVertex* source, int64_t count, const Mat4& transform)
-{
-    const float* m = transform.m;
-    for (int64_t i = 0; i < count; ++i) {
-        const Vec3& p = source[i].position;
-        QuadVertex& out = destination[i];
-        out.position.x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-        out.position.y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-        out.position.z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
-        out.color = source[i].color;
-        out.texCoords = source[i].texCoords;
-    }
-}
-#endif
 
 void drawIndices(int64_t start, int64_t count)
 {
@@ -93,7 +45,9 @@ void Renderer::fillQuads(const QuadCommand* command, int64_t firstQuad, int64_t 
 {
     QuadVertex* destination = &_quadVertices[static_cast<size_t>(_numberQuads) * 4];
     const auto* source = reinterpret_cast<const QuadVertex*>(command->getQuads() + firstQuad);
-    copyTransformed(destination, source, quadCount * 4, command->getModelView());
+    // Moved to world space on the way, so that one draw call can hold nodes of any transform and each
+    // staged vertex is written once.
+    MathUtil::transformVertices(command->getModelView().m, source, destination, quadCount * 4);
     _numberQuads += static_cast<int>(quadCount);
 }
 
@@ -112,8 +66,8 @@ bool Renderer::fillVerticesAndIndices(const TrianglesCommand* command)
         }
         indexDestination[i] = static_cast<GLushort>(indices[i] + _filledVertices);
     }
-    copyTransformed(&_triangleVertices[static_cast<size_t>(_filledVertices)], command->getVertices(), vertexCount,
-        command->getModelView());
+    MathUtil::transformVertices(command->getModelView().m, command->getVertices(),
+        &_triangleVertices[static_cast<size_t>(_filledVertices)], vertexCount);
     _filledVertices += static_cast<int>(vertexCount);
     _filledIndices += static_cast<int>(indexCount);
     return true;

@@ -80,10 +80,7 @@ bool TextureAtlas::replaceHeld(TextureAtlas*& held, Texture2D* texture, int64_t 
     TextureAtlas* atlas = create(texture, capacity);
     if (!atlas)
         return false;
-    atlas->retain();
-    if (held)
-        held->release();
-    held = atlas;
+    retainInto(held, atlas);
     return true;
 }
 

@@ -254,10 +254,7 @@ bool RepeatForever::initWithAction(ActionInterval* action)
 {
     if (!action)
         return false;
-    action->retain();
-    if (_innerAction)
-        _innerAction->release();
-    _innerAction = action;
+    retainInto(_innerAction, action);
     return true;
 }
 

@@ -27,10 +27,7 @@ bool AnimationFrame::initWithSpriteFrame(SpriteFrame* spriteFrame)
 {
     if (!spriteFrame)
         return false;
-    spriteFrame->retain();
-    if (_spriteFrame)
-        _spriteFrame->release();
-    _spriteFrame = spriteFrame;
+    retainInto(_spriteFrame, spriteFrame);
     return true;
 }
 

@@ -123,12 +123,7 @@ void Node::setUserObject(Ref* userObject)
 {
     if (!userObject && !_seldomUsed)
         return;
-    if (userObject)
-        userObject->retain();
-    Ref*& held = seldomUsed().userObject;
-    if (held)
-        held->release();
-    held = userObject;
+    retainInto(seldomUsed().userObject, userObject);
 }
 
 void Node::setGLProgramState(GLProgramState* state)

@@ -37,12 +37,11 @@ void Sprite::updateTransform()
             _shouldBeHidden = true;
         } else {
             _shouldBeHidden = false;
+            // A sprite changes parent only through leaving and joining a batch, which drops this block.
             if (spriteParent) {
                 if (!_transformUnderSprite)
                     _transformUnderSprite = std::make_unique<Mat4>();
                 multiplyByLocalTransform(spriteParent->transformToBatch(), _transformUnderSprite.get());
-            } else {
-                _transformUnderSprite.reset();
             }
 
             const float x1 = _offsetPosition.x;

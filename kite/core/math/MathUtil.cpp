@@ -1,5 +1,9 @@
 #include "kite/core/math/MathUtil.h"
 
+#include "kite/core/Types.h"
+
+#include <cstring>
+
 #if defined(__SSE__) || defined(_M_X64)
 #include <xmmintrin.h>
 #define KITE_MATH_SSE 1
@@ -114,6 +118,30 @@ void MathUtil::crossVec3(const float* p, const float* q, float* dst)
     dst[2] = result[2];
 }
 
+void MathUtil::transformVertices(const float* m, const QuadVertex* source, QuadVertex* destination, int64_t count)
+{
+    static_assert(sizeof(QuadVertex) == 6 * sizeof(float), "a vertex is x, y, z, the colour's four bytes, u, v");
+    const __m128 column0 = _mm_loadu_ps(m);
+    const __m128 column1 = _mm_loadu_ps(m + 4);
+    const __m128 column2 = _mm_loadu_ps(m + 8);
+    const __m128 column3 = _mm_loadu_ps(m + 12);
+    for (int64_t i = 0; i < count; ++i) {
+        // The first 16 bytes go through one register, the colour riding in the lane the position does
+        // not use; the texture coordinates follow as they are.
+        const auto* in = reinterpret_cast<const float*>(&source[i]);
+        auto* out = reinterpret_cast<float*>(&destination[i]);
+        const __m128 vertex = _mm_loadu_ps(in);
+        __m128 moved = _mm_mul_ps(column0, _mm_shuffle_ps(vertex, vertex, _MM_SHUFFLE(0, 0, 0, 0)));
+        moved = _mm_add_ps(moved, _mm_mul_ps(column1, _mm_shuffle_ps(vertex, vertex, _MM_SHUFFLE(1, 1, 1, 1))));
+        moved = _mm_add_ps(moved, _mm_mul_ps(column2, _mm_shuffle_ps(vertex, vertex, _MM_SHUFFLE(2, 2, 2, 2))));
+        moved = _mm_add_ps(moved, column3);
+        // (moved z, moved z, colour, colour), then (moved x, moved y, moved z, colour).
+        const __m128 zAndColour = _mm_shuffle_ps(moved, vertex, _MM_SHUFFLE(3, 3, 2, 2));
+        std::memcpy(out + 4, in + 4, sizeof(TexCoord2F));
+        _mm_storeu_ps(out, _mm_shuffle_ps(moved, zAndColour, _MM_SHUFFLE(2, 0, 1, 0)));
+    }
+}
+
 #else
 
 void MathUtil::multiplyMatrix(const float* m, float scalar, float* dst)
@@ -149,6 +177,11 @@ void MathUtil::transformVec4(const float* m, const float* v, float* dst)
 void MathUtil::crossVec3(const float* p, const float* q, float* dst)
 {
     MathUtilPlain::crossVec3(p, q, dst);
+}
+
+void MathUtil::transformVertices(const float* m, const QuadVertex* source, QuadVertex* destination, int64_t count)
+{
+    MathUtilPlain::transformVertices(m, source, destination, count);
 }
 
 #endif

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
 namespace kite {
+
+struct QuadVertex;
 
 // The matrix and vector kernels that run for every node transform and sprite vertex each frame.
 // Matrices are 16 column-major floats: the element of row r and column c is m[4c + r].
@@ -25,6 +29,9 @@ struct MathUtil {
     static void transformVec4(const float* m, const float* v, float* dst);
     // dst = p x q, three floats.
     static void crossVec3(const float* p, const float* q, float* dst);
+    // Copies count vertices with each position p replaced by the x, y and z of m * (p, 1); the colour
+    // and texture coordinates come along unchanged.
+    static void transformVertices(const float* m, const QuadVertex* source, QuadVertex* destination, int64_t count);
 };
 
 // Scalar versions of the MathUtil kernels with the same operation order: the kernels of CPUs
@@ -37,6 +44,7 @@ struct MathUtilPlain {
     static void transformVec4(const float* m, float x, float y, float z, float w, float* dst);
     static void transformVec4(const float* m, const float* v, float* dst);
     static void crossVec3(const float* p, const float* q, float* dst);
+    static void transformVertices(const float* m, const QuadVertex* source, QuadVertex* destination, int64_t count);
 };
 
 } // namespace kite

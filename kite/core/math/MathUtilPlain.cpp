@@ -1,5 +1,7 @@
 #include "kite/core/math/MathUtil.h"
 
+#include "kite/core/Types.h"
+
 #include <cstring>
 
 namespace kite {
@@ -70,6 +72,20 @@ void MathUtilPlain::crossVec3(const float* p, const float* q, float* dst)
     dst[0] = x;
     dst[1] = y;
     dst[2] = z;
+}
+
+void MathUtilPlain::transformVertices(
+    const float* m, const QuadVertex* source, QuadVertex* destination, int64_t count)
+{
+    for (int64_t i = 0; i < count; ++i) {
+        const Vec3 p = source[i].position;
+        QuadVertex& out = destination[i];
+        out.position.x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+        out.position.y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+        out.position.z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+        out.color = source[i].color;
+        out.texCoords = source[i].texCoords;
+    }
 }
 
 } // namespace kite

@@ -1,5 +1,7 @@
 #include "kite/core/math/MathUtil.h"
 
+#include "kite/core/Types.h"
+
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
@@ -155,6 +157,40 @@ TEST_F(MathUtilTest, TransformsMatchReferenceAndWriteOnlyTheirOutput)
 
         MathUtil::transformVec4(m, v, v); // in place
         expectSame(v, expected4, 4);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(MathUtilTest, VerticesMoveLikeTheReferenceWithColourAndTextureCoordinatesKeptBitForBit)
+{
+    constexpr int count = 7;
+    for (int round = 0; round < ROUNDS; ++round) {
+        float m[16];
+        fill(m, 16);
+        QuadVertex source[count];
+        for (int i = 0; i < count; ++i) {
+            fill(&source[i].position.x, 3);
+            fill(&source[i].texCoords.u, 2);
+            // All ones reads as a NaN when taken for a float: it must still come through unchanged.
+            const auto byte = static_cast<uint8_t>(i == 0 ? 255 : round * 7 + i * 31);
+            source[i].color = Color4B(byte, static_cast<uint8_t>(255 - byte), 255, byte);
+        }
+
+        QuadVertex expected[count], actual[count], inPlace[count];
+        MathUtilPlain::transformVertices(m, source, expected, count);
+        MathUtil::transformVertices(m, source, actual, count);
+        std::memcpy(inPlace, source, sizeof(source));
+        MathUtil::transformVertices(m, inPlace, inPlace, count);
+        EXPECT_EQ(std::memcmp(actual, expected, sizeof(expected)), 0);
+        EXPECT_EQ(std::memcmp(inPlace, expected, sizeof(expected)), 0);
+
+        // The reference is m * (x, y, z, 1) with the rest copied.
+        float moved[3];
+        MathUtilPlain::transformVec4(m, source[1].position.x, source[1].position.y, source[1].position.z, 1.0f, moved);
+        expectSame(&expected[1].position.x, moved, 3);
+        EXPECT_EQ(expected[1].color, source[1].color);
+        EXPECT_EQ(expected[1].texCoords.v, source[1].texCoords.v);
         if (HasFailure())
             return;
     }
