@@ -1,11 +1,10 @@
 #include "host/HttpClient.h"
 
-#include <curl/curl.h>
+#include "host/CurlLibrary.h"
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <strings.h>
 
 namespace host {
@@ -13,22 +12,16 @@ namespace {
 
 std::atomic<uint64_t> s_downloadsStarted { 0 };
 
+// Made only once the library is loaded.
 struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { CurlLibrary::shared().urlCleanup(url); }
 };
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { CurlLibrary::shared().easyCleanup(easy); }
 };
 struct CurlTextDeleter {
-    void operator()(char* text) const { curl_free(text); }
+    void operator()(char* text) const { CurlLibrary::shared().freeText(text); }
 };
-
-// libcurl's global set-up is not safe to race with the first downloads of other threads.
-void initialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
     std::string* body;
@@ -56,10 +49,10 @@ int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 }
 
 // One request, no redirect followed. Fills reply (status, body) and redirect (the Location to go to).
-bool fetchOnce(const std::string& url, const HttpLimits& limits, long timeoutMs, const std::atomic<bool>* cancel,
-    HttpReply& reply, std::string& redirect)
+bool fetchOnce(const CurlLibrary& curl, const std::string& url, const HttpLimits& limits, long timeoutMs,
+    const std::atomic<bool>* cancel, HttpReply& reply, std::string& redirect)
 {
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    std::unique_ptr<CURL, EasyDeleter> easy(curl.easyInit());
     if (!easy) {
         reply.error = "no transfer handle";
         return false;
@@ -67,34 +60,34 @@ bool fetchOnce(const std::string& url, const HttpLimits& limits, long timeoutMs,
     reply.body.clear();
     Transfer transfer { &reply.body, limits.maxBytes, false, cancel };
     CURL* handle = easy.get();
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, std::min(limits.connectTimeoutMs, timeoutMs));
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &receive);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &progress);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_USERAGENT, "kite");
+    curl.easySetopt(handle, CURLOPT_URL, url.c_str());
+    curl.easySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, std::min(limits.connectTimeoutMs, timeoutMs));
+    curl.easySetopt(handle, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl.easySetopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    curl.easySetopt(handle, CURLOPT_WRITEFUNCTION, &receive);
+    curl.easySetopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl.easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl.easySetopt(handle, CURLOPT_XFERINFOFUNCTION, &progress);
+    curl.easySetopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    curl.easySetopt(handle, CURLOPT_USERAGENT, "kite");
     s_downloadsStarted.fetch_add(1);
-    const CURLcode result = curl_easy_perform(handle);
+    const CURLcode result = curl.easyPerform(handle);
     if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         reply.error = "reply larger than " + std::to_string(limits.maxBytes) + " bytes";
         return false;
     }
     if (result != CURLE_OK) {
-        reply.error = curl_easy_strerror(result);
+        reply.error = curl.easyStrerror(result);
         return false;
     }
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
+    curl.easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
     char* location = nullptr;
     redirect.clear();
     if (reply.status >= 300 && reply.status < 400
-        && curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+        && curl.easyGetinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
         redirect = location;
     return true;
 }
@@ -103,13 +96,16 @@ bool fetchOnce(const std::string& url, const HttpLimits& limits, long timeoutMs,
 
 std::string HttpClient::hostOf(const std::string& url)
 {
-    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+    const CurlLibrary& curl = CurlLibrary::shared();
+    if (!curl.isLoaded())
+        return {};
+    std::unique_ptr<CURLU, UrlDeleter> parsed(curl.urlNew());
+    if (!parsed || curl.urlSet(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
         return {};
     char* scheme = nullptr;
     char* host = nullptr;
-    curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0);
-    curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0);
+    curl.urlGet(parsed.get(), CURLUPART_SCHEME, &scheme, 0);
+    curl.urlGet(parsed.get(), CURLUPART_HOST, &host, 0);
     std::unique_ptr<char, CurlTextDeleter> schemeText(scheme), hostText(host);
     if (!scheme || !host || (strcasecmp(scheme, "http") != 0 && strcasecmp(scheme, "https") != 0))
         return {};
@@ -128,7 +124,9 @@ bool HttpClient::isAllowedAddress(const std::string& url, const std::vector<std:
 
 HttpReply HttpClient::get(const std::string& url, const HttpLimits& limits, const std::atomic<bool>* cancel)
 {
-    initialiseCurlOnce();
+    const CurlLibrary& curl = CurlLibrary::shared();
+    if (!curl.isLoaded())
+        return HttpReply { false, 0, {}, curl.error };
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limits.totalTimeoutMs);
     HttpReply reply;
@@ -145,7 +143,7 @@ HttpReply HttpClient::get(const std::string& url, const HttpLimits& limits, cons
             return reply;
         }
         std::string redirect;
-        if (!fetchOnce(address, limits, remainingMs, cancel, reply, redirect))
+        if (!fetchOnce(curl, address, limits, remainingMs, cancel, reply, redirect))
             return reply;
         if (redirect.empty())
             break;
