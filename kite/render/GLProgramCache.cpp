@@ -123,6 +123,9 @@ void GLProgramCache::loadDefaultGLPrograms()
         if (!_programs.emplace(key, program).second)
             program->release();
     }
+    // The programs are built: the driver may drop its compiler's tables until a program is next
+    // compiled. Mesa frees its built-in function library here, about 6 MB that stayed resident.
+    glReleaseShaderCompiler();
 }
 
 bool GLProgramCache::loadDefaultGLProgram(GLProgram* program, int type)
