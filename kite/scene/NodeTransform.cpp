@@ -1,5 +1,6 @@
 // The local (node-to-parent) matrix, its inverse, the world transforms and point conversion.
 
+#include "kite/core/math/MathUtil.h"
 #include "kite/scene/Node.h"
 
 #include <cmath>
@@ -64,24 +65,9 @@ const Mat4& Node::getNodeToParentTransform() const
         y -= sy * scaledAnchor.x + cx * scaledAnchor.y;
     }
 
-    // Every entry written once, without clearing the matrix to the identity first.
+    // Every entry written once, a column at a time: the model-view product reads it back at once.
     Mat4& m = _transform;
-    m.m[0] = cy * _scaleX;
-    m.m[1] = sy * _scaleX;
-    m.m[2] = 0.0f;
-    m.m[3] = 0.0f;
-    m.m[4] = -sx * _scaleY;
-    m.m[5] = cx * _scaleY;
-    m.m[6] = 0.0f;
-    m.m[7] = 0.0f;
-    m.m[8] = 0.0f;
-    m.m[9] = 0.0f;
-    m.m[10] = _scaleZ;
-    m.m[11] = 0.0f;
-    m.m[12] = x;
-    m.m[13] = y;
-    m.m[14] = z;
-    m.m[15] = 1.0f;
+    MathUtil::setPlanarMatrix(cy * _scaleX, sy * _scaleX, -sx * _scaleY, cx * _scaleY, _scaleZ, x, y, z, m.m);
 
     if (_rotationX != 0.0f || _rotationY != 0.0f || needsSkew || _useAdditionalTransform)
         applyTiltSkewAndAdditionalTransform(m, scaledAnchor, hasAnchor);

@@ -67,6 +67,14 @@ void MathUtil::multiplyMatrixByPlanar(const float* a, const float* b, float* dst
     _mm_storeu_ps(dst + 12, column3);
 }
 
+void MathUtil::setPlanarMatrix(float a, float b, float c, float d, float scaleZ, float x, float y, float z, float* dst)
+{
+    _mm_storeu_ps(dst, _mm_setr_ps(a, b, 0.0f, 0.0f));
+    _mm_storeu_ps(dst + 4, _mm_setr_ps(c, d, 0.0f, 0.0f));
+    _mm_storeu_ps(dst + 8, _mm_setr_ps(0.0f, 0.0f, scaleZ, 0.0f));
+    _mm_storeu_ps(dst + 12, _mm_setr_ps(x, y, z, 1.0f));
+}
+
 void MathUtil::transposeMatrix(const float* m, float* dst)
 {
     __m128 c0 = _mm_loadu_ps(m);
@@ -157,6 +165,11 @@ void MathUtil::multiplyMatrix(const float* a, const float* b, float* dst)
 void MathUtil::multiplyMatrixByPlanar(const float* a, const float* b, float* dst)
 {
     MathUtilPlain::multiplyMatrixByPlanar(a, b, dst);
+}
+
+void MathUtil::setPlanarMatrix(float a, float b, float c, float d, float scaleZ, float x, float y, float z, float* dst)
+{
+    MathUtilPlain::setPlanarMatrix(a, b, c, d, scaleZ, x, y, z, dst);
 }
 
 void MathUtil::transposeMatrix(const float* m, float* dst)

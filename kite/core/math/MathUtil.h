@@ -22,6 +22,11 @@ struct MathUtil {
     // along Z: entries 2, 3, 6, 7, 8, 9 and 11 are 0 and entry 15 is 1. The local transform of a node
     // without a 3D tilt is.
     static bool isPlanar(const float* m);
+    // Writes the planar matrix whose columns are (a, b, 0, 0), (c, d, 0, 0), (0, 0, scaleZ, 0) and
+    // (x, y, z, 1). Each column goes in one 16-byte store: a kernel that reads the matrix back whole
+    // right away (multiplyMatrixByPlanar) then takes it from the store buffer, where the same columns
+    // written a float at a time would make it wait for them to reach the cache.
+    static void setPlanarMatrix(float a, float b, float c, float d, float scaleZ, float x, float y, float z, float* dst);
     static void transposeMatrix(const float* m, float* dst);
     // Writes x, y and z of m * (x, y, z, w): three floats.
     static void transformVec4(const float* m, float x, float y, float z, float w, float* dst);
@@ -40,6 +45,7 @@ struct MathUtilPlain {
     static void multiplyMatrix(const float* m, float scalar, float* dst);
     static void multiplyMatrix(const float* a, const float* b, float* dst);
     static void multiplyMatrixByPlanar(const float* a, const float* b, float* dst);
+    static void setPlanarMatrix(float a, float b, float c, float d, float scaleZ, float x, float y, float z, float* dst);
     static void transposeMatrix(const float* m, float* dst);
     static void transformVec4(const float* m, float x, float y, float z, float w, float* dst);
     static void transformVec4(const float* m, const float* v, float* dst);

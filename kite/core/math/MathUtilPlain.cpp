@@ -38,6 +38,13 @@ void MathUtilPlain::multiplyMatrixByPlanar(const float* a, const float* b, float
     std::memcpy(dst, product, sizeof(product));
 }
 
+void MathUtilPlain::setPlanarMatrix(
+    float a, float b, float c, float d, float scaleZ, float x, float y, float z, float* dst)
+{
+    const float columns[16] = { a, b, 0.0f, 0.0f, c, d, 0.0f, 0.0f, 0.0f, 0.0f, scaleZ, 0.0f, x, y, z, 1.0f };
+    std::memcpy(dst, columns, sizeof(columns));
+}
+
 void MathUtilPlain::transposeMatrix(const float* m, float* dst)
 {
     float transposed[16];

@@ -90,6 +90,11 @@ TEST_F(MathUtilTest, PlanarMeansNothingOutsideThePlaneButAZScaleAndMove)
 {
     float m[16] = { 2, 3, 0, 0, 4, 5, 0, 0, 0, 0, 7, 0, 8, 9, 10, 1 };
     EXPECT_TRUE(MathUtil::isPlanar(m));
+    float set[16], setPlain[16];
+    MathUtil::setPlanarMatrix(2, 3, 4, 5, 7, 8, 9, 10, set);
+    MathUtilPlain::setPlanarMatrix(2, 3, 4, 5, 7, 8, 9, 10, setPlain);
+    expectSame(set, m, 16);
+    expectSame(setPlain, m, 16);
     for (int entry : { 2, 3, 6, 7, 8, 9, 11, 15 }) {
         float tilted[16];
         std::memcpy(tilted, m, sizeof(m));
