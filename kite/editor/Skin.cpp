@@ -103,9 +103,9 @@ void Skin::draw(Renderer* renderer, const Mat4&, uint32_t)
     if (!_texture)
         return;
     _drawnModelView = Director::getInstance()->getMatrix(Director::MatrixStackType::MODELVIEW);
-    _quadCommand.init(
-        _globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, &_quad, 1, _drawnModelView);
-    renderer->addCommand(&_quadCommand);
+    QuadCommand& command = quadCommand();
+    command.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, &_quad, 1, _drawnModelView);
+    renderer->addCommand(&command);
 }
 
 Mat4 Skin::getNodeToWorldTransform() const

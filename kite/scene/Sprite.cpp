@@ -425,6 +425,13 @@ void Sprite::updateColor()
 
 // ---- Drawing on its own ----
 
+QuadCommand& Sprite::quadCommand()
+{
+    if (!_quadCommand)
+        _quadCommand = std::make_unique<QuadCommand>();
+    return *_quadCommand;
+}
+
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
 {
     // The answer only changes with the transform.
@@ -432,8 +439,9 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags)
         _insideBounds = renderer->checkVisibility(transform, _contentSize);
     if (!_insideBounds || !_texture)
         return;
-    _quadCommand.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, &_quad, 1, transform);
-    renderer->addCommand(&_quadCommand);
+    QuadCommand& command = quadCommand();
+    command.init(_globalZOrder, _texture->getName(), getGLProgramState(), _blendFunc, &_quad, 1, transform);
+    renderer->addCommand(&command);
 }
 
 } // namespace kite

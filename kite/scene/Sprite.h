@@ -144,6 +144,8 @@ public:
     void setTextureAtlas(TextureAtlas* textureAtlas) { _textureAtlas = textureAtlas; }
 
 protected:
+    // The command that draws the quad when the sprite draws itself, made on first use.
+    QuadCommand& quadCommand();
     // Texture coordinates of the region (points) in the texture in use.
     virtual void setTextureCoords(const Rect& rect);
     // The blend function and opacity-modifies-colour that suit the texture's alpha.
@@ -175,7 +177,10 @@ protected:
     Rect _rect;
     // Batched, a dirty sprite writes the quad; on its own, it draws the quad through the command.
     TexturedQuad _quad;
-    QuadCommand _quadCommand;
+    // Made by the sprite's first draw of its own. A batched sprite never draws itself, and in a large
+    // scene most sprites are batched; the commands of sprites drawn alone sit together, in the order
+    // the renderer reads them.
+    std::unique_ptr<QuadCommand> _quadCommand;
 
     // Read only when the region or the colour changes.
     bool _rectRotated = false;
