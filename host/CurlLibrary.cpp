@@ -10,12 +10,12 @@ namespace {
 // The library's ABI name, unchanged since libcurl 7.16.
 constexpr const char* kCurlSoname = "libcurl.so.4";
 
-template <class Function> bool findEntry(void* library, const char* name, Function& entry, std::string& error)
+// Looks name up into entry; the first one missing is named in error.
+template <class Function> void findEntry(void* library, const char* name, Function& entry, std::string& error)
 {
     entry = reinterpret_cast<Function>(dlsym(library, name));
     if (!entry && error.empty())
         error = std::string("no ") + name + " in it";
-    return entry != nullptr;
 }
 
 }  // namespace

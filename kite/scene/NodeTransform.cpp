@@ -55,9 +55,7 @@ const Mat4& Node::getNodeToParentTransform() const
 
     const bool needsSkew = _skewX != 0.0f || _skewY != 0.0f;
     const Vec2 scaledAnchor(_anchorPointInPoints.x * _scaleX, _anchorPointInPoints.y * _scaleY);
-    // As !_anchorPointInPoints.equals(Vec2::ZERO), without the call.
-    const bool hasAnchor =
-        std::fabs(_anchorPointInPoints.x) >= MATH_EPSILON || std::fabs(_anchorPointInPoints.y) >= MATH_EPSILON;
+    const bool hasAnchor = !_anchorPointInPoints.equals(Vec2::ZERO);
 
     // Without skew the anchor folds into the translation: the node turns and scales around it.
     if (!needsSkew && hasAnchor) {

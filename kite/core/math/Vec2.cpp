@@ -43,9 +43,4 @@ Vec2 Vec2::getNormalized() const
     return Vec2(x * inverse, y * inverse);
 }
 
-bool Vec2::equals(const Vec2& other) const
-{
-    return std::fabs(x - other.x) < MATH_EPSILON && std::fabs(y - other.y) < MATH_EPSILON;
-}
-
 } // namespace kite

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "kite/core/math/MathBase.h"
+
+#include <cmath>
+
 namespace kite {
 
 // A point, position or direction in the plane.
@@ -27,8 +31,12 @@ struct Vec2 {
     float length() const;
     // A unit-length copy; a vector of length 1 or (near) 0 comes back unchanged.
     Vec2 getNormalized() const;
-    // True when both components differ by less than MATH_EPSILON.
-    bool equals(const Vec2& other) const;
+    // True when both components differ by less than MATH_EPSILON. Inline: the local transform asks it
+    // of every moving node's anchor.
+    bool equals(const Vec2& other) const
+    {
+        return std::fabs(x - other.x) < MATH_EPSILON && std::fabs(y - other.y) < MATH_EPSILON;
+    }
 
     Vec2 operator+(const Vec2& other) const { return Vec2(x + other.x, y + other.y); }
     Vec2 operator-(const Vec2& other) const { return Vec2(x - other.x, y - other.y); }
