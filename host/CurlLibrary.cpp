@@ -37,11 +37,6 @@ CurlLibrary CurlLibrary::open(const char* soname)
     findEntry(library, "curl_easy_perform", curl.easyPerform, missing);
     findEntry(library, "curl_easy_getinfo", curl.easyGetinfo, missing);
     findEntry(library, "curl_easy_strerror", curl.easyStrerror, missing);
-    findEntry(library, "curl_url", curl.urlNew, missing);
-    findEntry(library, "curl_url_cleanup", curl.urlCleanup, missing);
-    findEntry(library, "curl_url_set", curl.urlSet, missing);
-    findEntry(library, "curl_url_get", curl.urlGet, missing);
-    findEntry(library, "curl_free", curl.freeText, missing);
     if (!missing.empty()) {
         dlclose(library);
         curl = CurlLibrary();

@@ -6,7 +6,7 @@
 
 namespace host {
 
-// libcurl, opened on first use instead of linked. Most runs never parse or download an address, and
+// libcurl, opened on first use instead of linked. Most runs never download anything, and
 // the library loads a TLS stack with it that keeps about 5 MB resident from start-up. Once opened,
 // the library stays loaded for the rest of the process.
 struct CurlLibrary {
@@ -17,11 +17,6 @@ struct CurlLibrary {
     CURLcode (*easyPerform)(CURL* easy) = nullptr;
     CURLcode (*easyGetinfo)(CURL* easy, CURLINFO info, ...) = nullptr;
     const char* (*easyStrerror)(CURLcode code) = nullptr;
-    CURLU* (*urlNew)() = nullptr;
-    void (*urlCleanup)(CURLU* url) = nullptr;
-    CURLUcode (*urlSet)(CURLU* url, CURLUPart part, const char* content, unsigned int flags) = nullptr;
-    CURLUcode (*urlGet)(const CURLU* url, CURLUPart part, char** content, unsigned int flags) = nullptr;
-    void (*freeText)(void* text) = nullptr;
 
     // Empty when every entry point was found; otherwise what failed, naming the library.
     std::string error;

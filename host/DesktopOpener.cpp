@@ -1,9 +1,12 @@
 #include "host/DesktopOpener.h"
 
+#include "host/WebAddress.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 extern char** environ;
@@ -28,13 +31,11 @@ void collectFinishedOpeners()
 
 }  // namespace
 
-bool openInDesktop(const std::string& address)
+bool openInDesktop(const WebAddress& address)
 {
     collectFinishedOpeners();
-    if (address.empty())
-        return false;
     std::string program = "xdg-open";
-    std::string argument = address;
+    std::string argument = address.text();
     char* arguments[] = { program.data(), argument.data(), nullptr };
     pid_t opener = 0;
     if (posix_spawnp(&opener, program.c_str(), nullptr, nullptr, arguments, environ) != 0)

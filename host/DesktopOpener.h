@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-
 namespace host {
 
+class WebAddress;
+
 // Hands an address to the desktop's opener (xdg-open), which shows it in the user's browser. The
-// address is one argument of the program, never read by a shell. The opener is not waited for;
+// address's normalised text is one argument of the program, never read by a shell. The opener is not waited for;
 // openers that have finished are collected at the next call. Main thread only.
-bool openInDesktop(const std::string& address);
+bool openInDesktop(const WebAddress& address);
 
 }  // namespace host

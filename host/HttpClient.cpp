@@ -1,11 +1,12 @@
 #include "host/HttpClient.h"
 
 #include "host/CurlLibrary.h"
+#include "host/WebAddress.h"
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <strings.h>
+#include <optional>
 
 namespace host {
 namespace {
@@ -13,14 +14,8 @@ namespace {
 std::atomic<uint64_t> s_downloadsStarted { 0 };
 
 // Made only once the library is loaded.
-struct UrlDeleter {
-    void operator()(CURLU* url) const { CurlLibrary::shared().urlCleanup(url); }
-};
 struct EasyDeleter {
     void operator()(CURL* easy) const { CurlLibrary::shared().easyCleanup(easy); }
-};
-struct CurlTextDeleter {
-    void operator()(char* text) const { CurlLibrary::shared().freeText(text); }
 };
 
 struct Transfer {
@@ -94,34 +89,6 @@ bool fetchOnce(const CurlLibrary& curl, const std::string& url, const HttpLimits
 
 }  // namespace
 
-std::string HttpClient::hostOf(const std::string& url)
-{
-    const CurlLibrary& curl = CurlLibrary::shared();
-    if (!curl.isLoaded())
-        return {};
-    std::unique_ptr<CURLU, UrlDeleter> parsed(curl.urlNew());
-    if (!parsed || curl.urlSet(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
-        return {};
-    char* scheme = nullptr;
-    char* host = nullptr;
-    curl.urlGet(parsed.get(), CURLUPART_SCHEME, &scheme, 0);
-    curl.urlGet(parsed.get(), CURLUPART_HOST, &host, 0);
-    std::unique_ptr<char, CurlTextDeleter> schemeText(scheme), hostText(host);
-    if (!scheme || !host || (strcasecmp(scheme, "http") != 0 && strcasecmp(scheme, "https") != 0))
-        return {};
-    std::string name = host;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return name;
-}
-
-bool HttpClient::isAllowedAddress(const std::string& url, const std::vector<std::string>& hosts)
-{
-    const std::string host = hostOf(url);
-    return !host.empty() && std::any_of(hosts.begin(), hosts.end(), [&](const std::string& allowed) {
-        return strcasecmp(allowed.c_str(), host.c_str()) == 0;
-    });
-}
-
 HttpReply HttpClient::get(const std::string& url, const HttpLimits& limits, const std::atomic<bool>* cancel)
 {
     const CurlLibrary& curl = CurlLibrary::shared();
@@ -132,7 +99,9 @@ HttpReply HttpClient::get(const std::string& url, const HttpLimits& limits, cons
     HttpReply reply;
     std::string address = url;
     for (int redirects = 0;; ++redirects) {
-        if (!isAllowedAddress(address, limits.allowedHosts)) {
+        // What is fetched is the form that was checked.
+        const std::optional<WebAddress> checked = WebAddress::parse(address);
+        if (!checked || !checked->isOnHost(limits.allowedHosts)) {
             reply.error = "address not allowed: " + address;
             return reply;
         }
@@ -143,7 +112,7 @@ HttpReply HttpClient::get(const std::string& url, const HttpLimits& limits, cons
             return reply;
         }
         std::string redirect;
-        if (!fetchOnce(curl, address, limits, remainingMs, cancel, reply, redirect))
+        if (!fetchOnce(curl, checked->text(), limits, remainingMs, cancel, reply, redirect))
             return reply;
         if (redirect.empty())
             break;

@@ -8,8 +8,8 @@
 
 namespace host {
 
-// What one download may do. Hosts are compared without case; a redirect is followed only to an
-// address that passes the same checks.
+// What one download may do. Every address, redirects included, is read as a host::WebAddress, whose
+// host must be one of allowedHosts (compared without case), and its normalised form is fetched.
 struct HttpLimits {
     long connectTimeoutMs = 5000;
     // For the whole download, redirects included.
@@ -33,11 +33,6 @@ class HttpClient {
 public:
     // Downloads url within limits. A set cancel flag ends the download early, as a failure.
     static HttpReply get(const std::string& url, const HttpLimits& limits, const std::atomic<bool>* cancel = nullptr);
-
-    // Whether url parses as an http or https address whose host is one of hosts.
-    static bool isAllowedAddress(const std::string& url, const std::vector<std::string>& hosts);
-    // The host of an http or https address (lower case), or empty when url is not one.
-    static std::string hostOf(const std::string& url);
 
     // Downloads started by this process so far (a test's proof that nothing went out).
     static uint64_t downloadsStarted();

@@ -1,8 +1,7 @@
 #include "shell/ios/PromoList.h"
 
-#include "host/HttpClient.h"
+#include "host/WebAddress.h"
 
-#include <algorithm>
 #include <rapidjson/document.h>
 
 namespace {
@@ -16,24 +15,17 @@ std::optional<std::string> textMember(const rapidjson::Value& entry, const char*
     return std::string(member->value.GetString(), member->value.GetStringLength());
 }
 
-// Addresses are handed to the network and the desktop: nothing that could be read two ways (spaces,
-// control characters, a NUL cutting the text short) is let through.
-bool isPlainAddress(const std::string& address)
-{
-    return !address.empty()
-        && std::all_of(address.begin(), address.end(), [](char c) { return static_cast<unsigned char>(c) > 0x20; });
-}
-
+// The checked, normalised form of an address of the list: what is fetched or opened later.
 std::optional<std::string> checkedAddress(
     const rapidjson::Value& entry, const char* name, const std::vector<std::string>& hosts)
 {
     const std::optional<std::string> text = textMember(entry, name);
-    if (!text || !isPlainAddress(*text))
+    if (!text)
         return std::nullopt;
-    std::string address = withHttpScheme(*text);
-    if (!host::HttpClient::isAllowedAddress(address, hosts))
+    const std::optional<host::WebAddress> address = host::WebAddress::parse(withHttpScheme(*text));
+    if (!address || !address->isOnHost(hosts))
         return std::nullopt;
-    return address;
+    return address->text();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "shell/ios/ShellSettings.h"
 
-#include "host/HttpClient.h"
+#include "host/WebAddress.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -59,5 +59,6 @@ std::string ShellSettings::promoListAddress() const
 
 std::string ShellSettings::promoListHost() const
 {
-    return host::HttpClient::hostOf(promoListAddress());
+    const std::optional<host::WebAddress> address = host::WebAddress::parse(promoListAddress());
+    return address ? address->host() : std::string();
 }

@@ -16,7 +16,7 @@ TEST(CurlLibraryTest, ALibraryThatCannotServeSaysWhichAndWhy)
     const CurlLibrary foreign = CurlLibrary::open("libm.so.6");
     EXPECT_FALSE(foreign.isLoaded());
     EXPECT_EQ(foreign.error, "cannot use libm.so.6: no curl_global_init in it");
-    EXPECT_EQ(foreign.freeText, nullptr);
+    EXPECT_EQ(foreign.easyStrerror, nullptr);
 }
 
 TEST(CurlLibraryTest, TheProcessLibraryIsOpenedWithEveryEntryPoint)
@@ -25,7 +25,7 @@ TEST(CurlLibraryTest, TheProcessLibraryIsOpenedWithEveryEntryPoint)
     ASSERT_TRUE(curl.isLoaded()) << curl.error;
     EXPECT_EQ(&curl, &CurlLibrary::shared());
     EXPECT_NE(curl.easySetopt, nullptr);
-    EXPECT_NE(curl.freeText, nullptr);
+    EXPECT_NE(curl.easyPerform, nullptr);
     EXPECT_STREQ(curl.easyStrerror(CURLE_OK), "No error");
 }
 

@@ -43,6 +43,12 @@ TEST_F(HttpClientTest, AnAllowedAddressIsFetchedAndRedirectsStayWithinTheLimits)
     EXPECT_FALSE(reply.ok);
     EXPECT_NE(reply.error.find("not allowed"), std::string::npos) << reply.error;
 
+    // Checked and fetched as one form: a browser would read this host as evil.example.
+    server.setReply("/slash", { 302, "", "http://evil.example\\@" + server.hostAndPort() + "/list?a=1", false });
+    reply = HttpClient::get(server.address("/slash"), limits);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_NE(reply.error.find("not allowed"), std::string::npos) << reply.error;
+
     server.setReply("/file", { 302, "", "file:///etc/passwd", false });
     EXPECT_FALSE(HttpClient::get(server.address("/file"), limits).ok);
     EXPECT_FALSE(HttpClient::get(server.address("/missing"), limits).ok) << "404";
@@ -75,17 +81,6 @@ TEST_F(HttpClientTest, ACancelledDownloadEndsEarly)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(HttpClient::get(server.address("/stall"), limits, &cancel).ok);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-}
-
-TEST(HttpClientAddressTest, HostsAreReadFromWebAddressesOnly)
-{
-    EXPECT_EQ(HttpClient::hostOf("https://Apps.Example.com:8443/app?id=1"), "apps.example.com");
-    EXPECT_EQ(HttpClient::hostOf("http://store.example@evil.example/"), "evil.example");
-    EXPECT_EQ(HttpClient::hostOf("javascript:alert(1)"), "");
-    EXPECT_EQ(HttpClient::hostOf("http://javascript:alert(1)"), "");
-    EXPECT_EQ(HttpClient::hostOf("mailto:a@b.c"), "");
-    EXPECT_TRUE(HttpClient::isAllowedAddress("https://apps.example.com/x", { "APPS.example.com" }));
-    EXPECT_FALSE(HttpClient::isAllowedAddress("https://apps.example.com.evil/x", { "apps.example.com" }));
 }
 
 }  // namespace

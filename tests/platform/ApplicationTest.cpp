@@ -7,9 +7,15 @@
 #include "kite/scene/Director.h"
 #include "tests/support/GLTestFixture.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 
 namespace kite {
 namespace {
@@ -131,6 +137,58 @@ TEST(ApplicationTest, TheHostCountsAsAPhoneAndOpensOnlyWebPagesAndOnlyWhenAllowe
     Application::setDesktopOpenerAllowed(true);
     for (const char* refused : { "javascript:alert(1)", "file:///etc/passwd", "-v", "apps.example.com/app" })
         EXPECT_FALSE(application.openURL(refused)) << refused;
+    Application::setDesktopOpenerAllowed(false);
+}
+
+// An xdg-open of its own first on PATH, which notes each call's arguments ("count|arguments") in a
+// log beside itself; the PATH it replaced comes back when it goes.
+class RecordingOpener {
+public:
+    RecordingOpener()
+    {
+        char folder[] = "/tmp/kite-opener-XXXXXX";
+        _folder = mkdtemp(folder) ? folder : "";
+        const std::string script = _folder + "/xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$*\" >> \"$0.log\"\n";
+        chmod(script.c_str(), 0755);
+        const char* path = std::getenv("PATH");
+        _oldPath = path ? path : "";
+        setenv("PATH", _folder.c_str(), 1);
+    }
+    ~RecordingOpener()
+    {
+        setenv("PATH", _oldPath.c_str(), 1);
+        std::filesystem::remove_all(_folder);
+    }
+
+    // The log once it holds a line (a few seconds at most).
+    std::string awaitLog() const
+    {
+        for (int tries = 0; tries < 500; ++tries) {
+            std::ifstream file(_folder + "/xdg-open.log");
+            std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            if (!log.empty() && log.back() == '\n')
+                return log;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return {};
+    }
+
+private:
+    std::string _folder;
+    std::string _oldPath;
+};
+
+TEST(ApplicationTest, TheDesktopGetsTheCheckedFormOfALinkAndNothingElse)
+{
+    TestApplication application;
+    RecordingOpener opener;
+    Application::setDesktopOpenerAllowed(true);
+    for (const char* refused : { "http://evil.example\\@apps.example.com/", "http://apps.example.com@evil.example/",
+             "http://apps.example.com/a b", "http://apps.example.com/%zz", "http://apps.example.com/\n-v" })
+        EXPECT_FALSE(application.openURL(refused)) << refused;
+    EXPECT_TRUE(application.openURL("HTTPS://Apps.Example.COM/app/1?to=%2f"));
+    EXPECT_EQ(opener.awaitLog(), "1|https://apps.example.com/app/1?to=%2F\n");
     Application::setDesktopOpenerAllowed(false);
 }
 

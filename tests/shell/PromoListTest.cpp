@@ -54,6 +54,20 @@ TEST(PromoListTest, FourCheckedEntriesOrNothing)
             listOf({ kGood, kGood, kGood, entry("https://apps.example.com/a b", "img.example.com/a") }), false },
         { "a link with a NUL",
             listOf({ kGood, kGood, kGood, entry("https://apps.example.com/\\u0000x", "img.example.com/a") }), false },
+        { "a backslash before the @ of a link",
+            listOf({ kGood, kGood, kGood, entry("http://evil.example\\\\@apps.example.com/", "img.example.com/a") }),
+            false },
+        { "a backslash before the @ of a picture",
+            listOf({ kGood, kGood, kGood,
+                entry("https://apps.example.com/", "http://evil.example\\\\@img.example.com/a") }),
+            false },
+        { "a user name in a link",
+            listOf({ kGood, kGood, kGood, entry("https://evil.example@apps.example.com/", "img.example.com/a") }),
+            false },
+        { "a percent escape in a host",
+            listOf({ kGood, kGood, kGood, entry("https://apps%2eexample.com/", "img.example.com/a") }), false },
+        { "a tab in a picture address",
+            listOf({ kGood, kGood, kGood, entry("https://apps.example.com/", "img.example.com/a\\tb") }), false },
         { "deep nesting", std::string(100000, '[') + std::string(100000, ']'), false },
     };
     for (const auto& c : cases) {
@@ -72,6 +86,16 @@ TEST(PromoListTest, AddressesWithoutASchemeAreReadAsHttp)
     EXPECT_EQ((*entries)[3].link, "https://apps.example.com/app/4");
     EXPECT_EQ((*entries)[3].image, "https://img.example.com/4.jpg");
     EXPECT_EQ(withHttpScheme("httpx://a"), "httpx://a") << "begins with http: left alone (and refused later)";
+}
+
+TEST(PromoListTest, EntriesHoldTheNormalisedFormOfTheirAddresses)
+{
+    const std::string text
+        = listOf({ entry("https://Apps.Example.COM/App/1?x=%2f", "IMG.example.com:080/1.png"), kGood, kGood, kGood });
+    const auto entries = parsePromoList(text.data(), text.size(), kRules);
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ((*entries)[0].link, "https://apps.example.com/App/1?x=%2F");
+    EXPECT_EQ((*entries)[0].image, "http://img.example.com:80/1.png");
 }
 
 }  // namespace

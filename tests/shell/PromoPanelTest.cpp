@@ -220,6 +220,19 @@ TEST_F(PromoPanelTest, ATapOpensTheLinkOfThePictureItLandsOnAndOnlyWhileShown)
     EXPECT_TRUE(panel->view()->isVisible());
 }
 
+TEST_F(PromoPanelTest, ATapOpensTheFormOfTheLinkThatWasChecked)
+{
+    const std::string port = server.hostAndPort().substr(server.hostAndPort().find(':'));
+    const std::string fourth = R"({"url":"https://Apps.Example.COM/App/3?x=%2f","img":"http://127.0.0.1)" + port + R"(/p3.png"})";
+    server.setReply(kListPath, { 200, listWith(fourth), "", false });
+    startPanel();
+    waitWhileLoading();
+    ASSERT_EQ(panel->state(), PromoPanel::State::SHOWN);
+    framesFor(2.0f);
+    tap(panel->view()->imageView(3)->getPosition());
+    EXPECT_EQ(openedLinks, std::vector<std::string> { "https://apps.example.com/App/3?x=%2F" });
+}
+
 TEST_F(PromoPanelTest, APanelHiddenBeforeItArrivesStaysHidden)
 {
     server.holdReplies();

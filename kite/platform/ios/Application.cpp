@@ -1,7 +1,7 @@
 #include "kite/platform/ios/Application.h"
 
 #include "host/DesktopOpener.h"
-#include "host/HttpClient.h"
+#include "host/WebAddress.h"
 #include "kite/core/Log.h"
 #include "kite/platform/ios/KTDirectorCaller.h"
 #include "kite/platform/ios/PreferredLanguage.h"
@@ -106,17 +106,20 @@ bool Application::openURL(const char* url)
 {
     if (!url || !*url)
         return false;
-    // Links come from outside (a promotion list): only web pages open, never a file or a program.
-    if (host::HttpClient::hostOf(url).empty()) {
-        log("Application: not opening \"%s\": only http and https links open", url);
+    // Links come from outside (a promotion list): only web pages open, never a file or a program, and
+    // the desktop gets the form that was checked.
+    const std::optional<host::WebAddress> address = host::WebAddress::parse(url);
+    if (!address) {
+        // Not echoed: it may hold control characters.
+        log("Application: not opening a link that is no plain http or https address");
         return false;
     }
     if (!s_desktopOpenerAllowed) {
-        log("Application: open %s (not handed to the desktop)", url);
+        log("Application: open %s (not handed to the desktop)", address->text().c_str());
         return false;
     }
-    log("Application: open %s", url);
-    return host::openInDesktop(url);
+    log("Application: open %s", address->text().c_str());
+    return host::openInDesktop(*address);
 }
 
 void Application::applicationScreenSizeChanged(int newWidth, int newHeight) { }
