@@ -6,7 +6,9 @@
 //   bench_promo_panel [RUNS]   prints one line a run, then the median and largest worst frame
 
 #include "bench/DirectorBench.h"
+#include "kite/render/Texture2D.h"
 #include "kite/scene/Scene.h"
+#include "kite/scene/Sprite.h"
 #include "shell/ios/PromoPanel.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/PngFile.h"
@@ -14,12 +16,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -45,14 +43,21 @@ std::string picturePng(int index)
             pixel[3] = 255;
         }
     }
-    const std::string path
-        = (std::filesystem::temp_directory_path() / ("kite-bench-promo-" + std::to_string(getpid()) + ".png")).string();
-    if (!kite::test::writePng(path, picture))
-        return {};
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
-    return bytes;
+    return kite::test::encodePng(picture);
+}
+
+// A sprite already on the screen, as the game always has: the driver's first draw of textured
+// quads (shader compilation) is not the panel's.
+kite::Sprite* gameSprite()
+{
+    const uint8_t pixels[2 * 2 * 4] = { 255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255 };
+    auto* texture = new kite::Texture2D();
+    texture->initWithData(pixels, sizeof(pixels), kite::Texture2D::PixelFormat::RGBA8888, 2, 2, kite::Size(2, 2));
+    kite::Sprite* sprite = kite::Sprite::createWithTexture(texture);
+    texture->release();
+    sprite->setPosition(kite::Vec2(400, 240));
+    sprite->setScale(50);
+    return sprite;
 }
 
 struct Run {
@@ -118,6 +123,7 @@ int main(int argc, char** argv)
     config.rules = { { "apps.example.com" }, { "127.0.0.1" } };
 
     kite::Scene* scene = kite::Scene::create();
+    scene->addChild(gameSprite());
     frames.start(scene);
     kite::Node* overlay = kite::Node::create();
     overlay->retain();

@@ -16,7 +16,8 @@ class AsyncImageView : public kite::Node {
 public:
     static AsyncImageView* create(const kite::Size& frame, const std::string& linkURL);
 
-    // Makes a texture of image (main thread) and shows it in place of any earlier picture.
+    // Makes a texture of image (main thread) and shows it in place of any earlier picture, fitted. The
+    // image should already have about the pixels it is shown at: nothing else is cheap here.
     bool showImage(kite::Image* image);
     kite::Sprite* picture() const { return _picture; }
     const std::string& getLinkURL() const { return _linkURL; }

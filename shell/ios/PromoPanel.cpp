@@ -5,60 +5,43 @@
 #include "kite/core/Log.h"
 #include "kite/core/Scheduler.h"
 #include "kite/core/Touch.h"
-#include "kite/render/Image.h"
 #include "kite/scene/Director.h"
 #include "kite/scene/EventDispatcher.h"
+#include "kite/scene/GLView.h"
 #include "kite/scene/Node.h"
 #include "shell/ios/AsyncImageView.h"
 #include "shell/ios/PromoPanelView.h"
+#include "shell/ios/PromoPicture.h"
 
+#include <algorithm>
 #include <array>
-#include <cstring>
-#include <new>
 
 namespace {
 
 constexpr size_t kMaxListBytes = 64 * 1024;
 constexpr size_t kMaxPictureBytes = 1024 * 1024;
-constexpr int kMaxPictureSide = 2048;
 constexpr int kMaxRedirects = 3;
 
-// Decoded pictures cross from the worker to the main thread in these; whoever drops the last copy
-// releases the image (the main thread, where the panel takes or discards it).
-using SharedImage = std::shared_ptr<kite::Image>;
-
-bool isPngOrJpeg(const std::string& bytes)
-{
-    static const char kPng[] = "\x89PNG\r\n\x1a\n";
-    static const char kJpeg[] = "\xff\xd8\xff";
-    return bytes.compare(0, sizeof(kPng) - 1, kPng) == 0 || bytes.compare(0, sizeof(kJpeg) - 1, kJpeg) == 0;
-}
-
-// The picture at address, decoded; null (with why) when it cannot be had.
-SharedImage fetchPicture(
-    const std::string& address, const host::HttpLimits& limits, const std::atomic<bool>& cancel, std::string& problem)
+// The picture at address, ready for the main thread; null (with why) when it cannot be had.
+PromoPicture fetchPicture(const std::string& address, const kite::Size& box, const host::HttpLimits& limits,
+    const std::atomic<bool>& cancel, std::string& problem)
 {
     const host::HttpReply reply = host::HttpClient::get(address, limits, &cancel);
-    if (!reply.ok) {
-        problem = address + ": " + reply.error;
-        return nullptr;
-    }
-    if (!isPngOrJpeg(reply.body)) {
-        problem = address + ": not a PNG or JPEG picture";
-        return nullptr;
-    }
-    SharedImage image(new (std::nothrow) kite::Image(), [](kite::Image* decoded) {
-        if (decoded)
-            decoded->release();
-    });
-    if (!image
-        || !image->initFromMemory(
-            reinterpret_cast<const unsigned char*>(reply.body.data()), static_cast<ssize_t>(reply.body.size()))
-        || image->getWidth() > kMaxPictureSide || image->getHeight() > kMaxPictureSide) {
-        problem = address + ": the picture does not decode (or is larger than 2048 pixels a side)";
-        return nullptr;
-    }
-    return image;
+    PromoPicture picture = reply.ok ? preparePromoPicture(reply.body, box, problem) : nullptr;
+    if (!reply.ok)
+        problem = reply.error;
+    if (!problem.empty())
+        problem = address + ": " + problem;
+    return picture;
+}
+
+// The pixels a picture's frame covers on the screen: the pictures are scaled to them on the worker.
+kite::Size pictureBoxInPixels(kite::Director* director)
+{
+    const kite::Size frame = PromoPanelView::restingFrame(director->getWinSize(), 0).size;
+    const kite::GLView* view = director->getOpenGLView();
+    const float scale = view ? std::max(view->getScaleX(), view->getScaleY()) : 0.0f;
+    return scale > 0 ? kite::Size(frame.width * scale, frame.height * scale) : frame;
 }
 
 }  // namespace
@@ -66,7 +49,7 @@ SharedImage fetchPicture(
 // What the worker found. Filled on the worker, read on the main thread after the hand-over.
 struct PromoPanel::Fetched {
     std::optional<PromoEntries> entries;
-    std::array<SharedImage, kPromoEntryCount> pictures;
+    std::array<PromoPicture, kPromoEntryCount> pictures;
     // What went wrong, logged on the main thread (once, for the whole fetch).
     std::string problems;
 };
@@ -110,10 +93,12 @@ void PromoPanel::start()
         return;
     }
     _state = State::LOADING;
-    kite::Scheduler* scheduler = kite::Director::getInstance()->getScheduler();
+    kite::Director* director = kite::Director::getInstance();
+    kite::Scheduler* scheduler = director->getScheduler();
+    const kite::Size box = pictureBoxInPixels(director);
     // The worker owns copies of everything it reads; it reaches the panel only through the scheduler's
     // queue, and the panel joins it before it goes.
-    _worker = std::thread([config = _config, &cancel = _cancel, delivery = _delivery, scheduler] {
+    _worker = std::thread([config = _config, &cancel = _cancel, delivery = _delivery, scheduler, box] {
         auto fetched = std::make_shared<Fetched>();
         host::HttpLimits limits;
         limits.connectTimeoutMs = config.connectTimeoutMs;
@@ -131,7 +116,7 @@ void PromoPanel::start()
             limits.allowedHosts = config.rules.imageHosts;
             for (size_t i = 0; i < kPromoEntryCount && !cancel; ++i) {
                 std::string problem;
-                fetched->pictures[i] = fetchPicture((*fetched->entries)[i].image, limits, cancel, problem);
+                fetched->pictures[i] = fetchPicture((*fetched->entries)[i].image, box, limits, cancel, problem);
                 if (!problem.empty())
                     fetched->problems += (fetched->problems.empty() ? "" : "; ") + problem;
             }

@@ -17,7 +17,8 @@ class PromoPanelView;
 
 // The promotion panel: four pictures of the maker's other apps, each opening its own store page when
 // tapped. The list and the pictures are fetched on a worker thread (the launch never waits for them),
-// checked, and the panel is built on the main thread when everything has arrived: whole or not at all.
+// checked, decoded and scaled there to the size they are shown at; the main thread only builds the
+// panel from them when everything has arrived: whole or not at all.
 // Off while it has no list address. Main thread only, except for its worker.
 class PromoPanel {
 public:

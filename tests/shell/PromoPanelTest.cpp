@@ -2,6 +2,8 @@
 
 #include "host/HttpClient.h"
 #include "kite/core/EventListenerTouch.h"
+#include "kite/core/Log.h"
+#include "kite/render/Texture2D.h"
 #include "kite/scene/EventDispatcher.h"
 #include "kite/scene/Sprite.h"
 #include "shell/ios/AsyncImageView.h"
@@ -9,15 +11,21 @@
 #include "shell/ios/ShellSettings.h"
 #include "tests/support/DirectorTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/PngFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/resource.h>
 #include <thread>
 
 namespace kite {
 namespace {
+
+using test::encodePng;
+using test::RgbaPicture;
 
 const char* const kListPath = "/api/a.php?cid=003003";
 
@@ -223,7 +231,8 @@ TEST_F(PromoPanelTest, ATapOpensTheLinkOfThePictureItLandsOnAndOnlyWhileShown)
 TEST_F(PromoPanelTest, ATapOpensTheFormOfTheLinkThatWasChecked)
 {
     const std::string port = server.hostAndPort().substr(server.hostAndPort().find(':'));
-    const std::string fourth = R"({"url":"https://Apps.Example.COM/App/3?x=%2f","img":"http://127.0.0.1)" + port + R"(/p3.png"})";
+    const std::string fourth
+        = R"({"url":"https://Apps.Example.COM/App/3?x=%2f","img":"http://127.0.0.1)" + port + R"(/p3.png"})";
     server.setReply(kListPath, { 200, listWith(fourth), "", false });
     startPanel();
     waitWhileLoading();
@@ -231,6 +240,44 @@ TEST_F(PromoPanelTest, ATapOpensTheFormOfTheLinkThatWasChecked)
     framesFor(2.0f);
     tap(panel->view()->imageView(3)->getPosition());
     EXPECT_EQ(openedLinks, std::vector<std::string> { "https://apps.example.com/App/3?x=%2F" });
+}
+
+TEST_F(PromoPanelTest, APictureDeclaringMoreThanTheCapIsRefusedUndecodedAndNamedInTheLog)
+{
+    server.setReply("/p3.png", { 200, readFile(KITE_TEST_FILES_DIR "promo/bomb.png"), "", false });
+    std::vector<std::string> logged;
+    setLogSink([&](const char* message) { logged.emplace_back(message); });
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const long peakBefore = usage.ru_maxrss;
+    startPanel();
+    waitWhileLoading();
+    setLogSink(nullptr);
+    ASSERT_EQ(panel->state(), PromoPanel::State::SHOWN);
+    EXPECT_EQ(panel->view()->imageView(3)->picture(), nullptr) << "its frame stays empty";
+    EXPECT_NE(panel->view()->imageView(2)->picture(), nullptr);
+    const std::string line = "http://" + server.hostAndPort() + "/p3.png: declares 16384 x 16384 pixels";
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
+        [&](const std::string& message) { return message.find(line) != std::string::npos; }))
+        << "no log line has \"" << line << "\"";
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss - peakBefore, 64 * 1024) << "kilobytes: decoding it would take 256 MB and more";
+}
+
+TEST_F(PromoPanelTest, TheMainThreadGetsPicturesAtTheSizeTheyAreShownAt)
+{
+    RgbaPicture large { 2048, 2048, std::vector<uint8_t>(size_t(2048) * 2048 * 4, 200) };
+    server.setReply("/p1.png", { 200, encodePng(large), "", false });
+    startPanel();
+    waitWhileLoading();
+    ASSERT_EQ(panel->state(), PromoPanel::State::SHOWN);
+    Sprite* shown = panel->view()->imageView(1)->picture();
+    ASSERT_NE(shown, nullptr);
+    // The frame is 800/6 x 480/7 points, and a point is at most a pixel and a half on this view.
+    const Size texture = shown->getTexture()->getContentSizeInPixels();
+    EXPECT_LE(texture.width, 480.0f / 7 * 1.5f);
+    EXPECT_EQ(texture.width, texture.height) << "its aspect kept";
+    EXPECT_NEAR(shown->getBoundingBox().size.height, 480.0f / 7, 0.5f) << "and fitted to its frame";
 }
 
 TEST_F(PromoPanelTest, APanelHiddenBeforeItArrivesStaysHidden)

@@ -26,23 +26,21 @@ RgbaPicture readSurface(int x, int y, int width, int height)
     return picture;
 }
 
-bool writePng(const std::string& path, const RgbaPicture& picture)
+std::string encodePng(const RgbaPicture& picture)
 {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) {
-        std::fprintf(stderr, "writePng: cannot write %s\n", path.c_str());
-        return false;
-    }
+    std::string bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fprintf(stderr, "writePng: libpng failed on %s\n", path.c_str());
-        return false;
+        return {};
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp writer, png_bytep data, png_size_t length) {
+            static_cast<std::string*>(png_get_io_ptr(writer))->append(reinterpret_cast<const char*>(data), length);
+        },
+        nullptr);
     png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -50,6 +48,23 @@ bool writePng(const std::string& path, const RgbaPicture& picture)
         png_write_row(png, &picture.pixels[size_t(line) * picture.width * 4]);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+bool writePng(const std::string& path, const RgbaPicture& picture)
+{
+    const std::string bytes = encodePng(picture);
+    if (bytes.empty()) {
+        std::fprintf(stderr, "writePng: libpng failed on %s\n", path.c_str());
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+        std::fprintf(stderr, "writePng: cannot write %s\n", path.c_str());
+        return false;
+    }
     return true;
 }
 

@@ -16,6 +16,9 @@ struct RgbaPicture {
 // The GL surface's pixels in the rectangle (x, y, width, height), GL coordinates, turned top row first.
 RgbaPicture readSurface(int x, int y, int width, int height);
 
+// The picture as the bytes of a PNG file; empty when libpng fails.
+std::string encodePng(const RgbaPicture& picture);
+
 // Writes the picture as a PNG file, making its folder first. False (logged) when it cannot.
 bool writePng(const std::string& path, const RgbaPicture& picture);
 
