@@ -308,18 +308,49 @@ TEST_F(PromoPanelTest, WithNoHostSetNothingIsFetched)
     EXPECT_EQ(settings.promoListHost(), "promo.example.com");
 }
 
-TEST_F(PromoPanelTest, GoingAwayWhileTheListIsOnItsWayEndsTheWorkerAtOnce)
+TEST_F(PromoPanelTest, GoingAwayWhileADownloadIsOnItsWayCancelsItAndEndsTheWorker)
 {
+    const struct {
+        const char* what;
+        std::string path;
+        size_t connectionsWhenStalled;
+    } cases[] = {
+        { "the list", kListPath, 1 },
+        { "a picture", "/p1.png", 3 },
+    };
+    config.connectTimeoutMs = 60000;
     config.totalTimeoutMs = 60000;
-    server.setReply(kListPath, { 200, "", "", true });
-    startPanel();
-    while (server.connections() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const auto start = std::chrono::steady_clock::now();
-    panel.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    frame();
-    EXPECT_EQ(overlay->getChildrenCount(), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LoopbackHttpServer stalling;
+        ASSERT_TRUE(stalling.isListening());
+        const std::string port = stalling.hostAndPort().substr(stalling.hostAndPort().find(':'));
+        std::string list = "[";
+        for (int i = 0; i < 4; ++i) {
+            stalling.setReply(
+                "/p" + std::to_string(i) + ".png", { 200, readFile(KITE_TEST_FILES_DIR "images/rgba.png"), "", false });
+            list += std::string(i ? "," : "") + R"({"url":")" + link(i) + R"(","img":"http://127.0.0.1)" + port + "/p"
+                + std::to_string(i) + R"(.png"})";
+        }
+        stalling.setReply(kListPath, { 200, list + "]", "", false });
+        stalling.setReply(c.path, { 200, "", "", true });
+        config.listAddress = stalling.address(kListPath);
+        startPanel();
+        while (stalling.connections() < c.connectionsWhenStalled)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto start = std::chrono::steady_clock::now();
+        panel.reset();
+        // A guard against hanging only: the download would run for a minute if it were not cancelled.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        // The server notices the hang-up at its next look at the connection.
+        const auto noticed = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (stalling.hangUps() == 0 && std::chrono::steady_clock::now() < noticed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(stalling.hangUps(), 1u) << "the stalled download was ended by the client";
+        EXPECT_EQ(stalling.connections(), c.connectionsWhenStalled) << "nothing more was fetched";
+        frame();
+        EXPECT_EQ(overlay->getChildrenCount(), 0);
+    }
 }
 
 }  // namespace

@@ -158,8 +158,10 @@ void LoopbackHttpServer::waitForHangUp(int client)
     char buffer[256];
     while (!_stopping) {
         pollfd entry { client, POLLIN, 0 };
-        if (poll(&entry, 1, kPollMs) > 0 && recv(client, buffer, sizeof(buffer), 0) <= 0)
+        if (poll(&entry, 1, kPollMs) > 0 && recv(client, buffer, sizeof(buffer), 0) <= 0) {
+            ++_hangUps;
             return;
+        }
     }
 }
 

@@ -42,6 +42,8 @@ public:
     void releaseReplies();
 
     size_t connections() const { return _connections.load(); }
+    // Stalled replies whose client hung up (not counting those the server's stop ended).
+    size_t hangUps() const { return _hangUps.load(); }
     std::vector<std::string> requestedPaths() const;
 
 private:
@@ -54,6 +56,7 @@ private:
     uint16_t _port = 0;
     std::atomic<bool> _stopping { false };
     std::atomic<size_t> _connections { 0 };
+    std::atomic<size_t> _hangUps { 0 };
     mutable std::mutex _mutex;
     std::condition_variable _released;
     bool _held = false;
