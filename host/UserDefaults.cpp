@@ -1,13 +1,10 @@
 #include "host/UserDefaults.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <limits>
 
+#include "host/AtomicFile.h"
 #include "host/Bundle.h"
 
 namespace host {
@@ -30,28 +27,6 @@ std::optional<std::string> readWholeFile(const std::string& path)
     if (failed)
         return std::nullopt;
     return bytes;
-}
-
-// A write that was killed leaves its temporary file, the store's name with "." and six letters or
-// digits (see replaceFileAtomically); only this process writes the store, so at start-up every such
-// file is stale.
-void removeStaleTemporaries(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
-    DIR* directory = opendir(folder.c_str());
-    if (!directory)
-        return;
-    while (const dirent* entry = readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        if (std::all_of(name.begin() + prefix.size(), name.end(),
-                [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
-            unlink((folder + name).c_str());
-    }
-    closedir(directory);
 }
 
 std::string joined(const std::vector<std::string>& keys)

@@ -18,7 +18,7 @@ public:
 
     // A store kept in the file at path; a missing file starts it empty. Of a damaged file every
     // readable entry is kept; the file itself is copied to path + ".damaged" and what was dropped is
-    // logged. Temporary files left by a write that was killed are removed.
+    // logged. Temporary files that killed writes of the file left behind are removed.
     explicit UserDefaults(std::string path);
 
     // The value stored under the key as a boolean (a number is true when not 0); nothing when the

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include "host/AtomicFile.h"
 #include "host/Bundle.h"
 #include "host/UserDefaults.h"
 #include "kite/core/FileUtils.h"
@@ -171,6 +172,8 @@ void UserDefault::initXMLFilePath()
         return;
     s_filePath = host::cachesDirectory() + "UserDefault.xml";
     s_isFilePathInitialized = true;
+    // Removing a key rewrites the file; a kill in the middle leaves the temporary behind.
+    host::removeStaleTemporaries(s_filePath);
 }
 
 const std::string& UserDefault::getXMLFilePath()

@@ -149,6 +149,26 @@ TEST_F(UserDefaultTest, DamagedLegacyFilesAreLoggedAndTheStoreStillAnswers)
     }
 }
 
+TEST_F(UserDefaultTest, OnlyStaleTemporariesOfTheOldSettingsFileAreRemoved)
+{
+    const kite::test::RunningProcess writer;
+    const std::string gone = std::to_string(kite::test::endedProcessId());
+    const struct {
+        std::string name;
+        bool kept;
+    } files[] = {
+        { "UserDefault.xml.tmp." + gone + ".a1B2c3", false },
+        { "UserDefault.xml.tmp." + std::to_string(writer.pid()) + ".a1B2c3", true },
+        { "UserDefault.xml.backup", true },
+        { "UserDefault.xml.old123", true },
+    };
+    for (const auto& file : files)
+        std::ofstream(scratch / "cache/kite" / file.name) << "x";
+    UserDefault::getInstance()->getBoolForKey("isFirstTime", true);
+    for (const auto& file : files)
+        EXPECT_EQ(fs::exists(scratch / "cache/kite" / file.name), file.kept) << file.name;
+}
+
 TEST_F(UserDefaultTest, ValuesSetInOneProcessAreReadInTheNext)
 {
     writeLegacy("<ChallengeLevel>3</ChallengeLevel>");

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "host/UserDefaults.h"
+#include "tests/support/ChildProcess.h"
 
 namespace host {
 namespace {
@@ -30,6 +33,12 @@ protected:
     fs::path scratch;
     std::string path;
 };
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 TEST_F(UserDefaultsTest, EverySetIsOnDiskForTheNextStore)
 {
@@ -81,12 +90,6 @@ TEST_F(UserDefaultsTest, DamagedStoresStartEmptyAndTheNextSetRepairsThem)
     EXPECT_EQ(unwritable.boolForKey("a"), true) << "kept for this process";
 }
 
-std::string fileText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 TEST_F(UserDefaultsTest, ADamagedStoreKeepsItsReadableKeysAndTheDamagedFileBesideIt)
 {
     const std::string damaged = "<plist version=\"1.0\"><dict>"
@@ -136,17 +139,55 @@ TEST_F(UserDefaultsTest, KeysComeBackExactlyAndWhatTheFileCannotCarryIsRefused)
     EXPECT_FALSE(fs::exists(path + ".damaged"));
 }
 
-TEST_F(UserDefaultsTest, TemporaryFilesOfAKilledWriteAreRemovedAtStartUp)
+TEST_F(UserDefaultsTest, OpeningRemovesOnlyItsOwnTemporariesThatNoRunningWriterHolds)
 {
-    for (const char* name : { "UserDefaults.plist.a1B2c3", "UserDefaults.plist.zzzzzz", "UserDefaults.plist.damaged",
-             "UserDefaults.plist.a1B2c", "Other.plist.a1B2c3" })
-        std::ofstream(scratch / name) << "x";
+    const kite::test::RunningProcess writer;
+    const pid_t killed = kite::test::endedProcessId();
+    const std::string live = std::to_string(writer.pid());
+    const std::string gone = std::to_string(killed);
+    const struct {
+        std::string name;
+        bool kept;
+    } files[] = {
+        { "UserDefaults.plist.tmp." + gone + ".a1B2c3", false },
+        { "UserDefaults.plist.tmp." + live + ".a1B2c3", true },
+        { "UserDefaults.plist.backup", true },
+        { "UserDefaults.plist.old123", true },
+        { "UserDefaults.plist.2024v1", true },
+        { "UserDefaults.plist.damaged", true },
+        { "UserDefaults.plist.tmp." + gone + ".a1B2c", true },
+        { "UserDefaults.plist.tmp.x" + gone + ".a1B2c3", true },
+        { "Other.plist.tmp." + gone + ".a1B2c3", true },
+    };
+    for (const auto& file : files)
+        std::ofstream(scratch / file.name) << "x";
     UserDefaults defaults(path);
-    EXPECT_FALSE(fs::exists(scratch / "UserDefaults.plist.a1B2c3"));
-    EXPECT_FALSE(fs::exists(scratch / "UserDefaults.plist.zzzzzz"));
-    EXPECT_TRUE(fs::exists(scratch / "UserDefaults.plist.damaged"));
-    EXPECT_TRUE(fs::exists(scratch / "UserDefaults.plist.a1B2c"));
-    EXPECT_TRUE(fs::exists(scratch / "Other.plist.a1B2c3"));
+    for (const auto& file : files)
+        EXPECT_EQ(fs::exists(scratch / file.name), file.kept) << file.name;
+}
+
+TEST_F(UserDefaultsTest, TwoProcessesWritingTheStoreAtOnceNeverBreakEachOthersWrite)
+{
+    // Each opens the store anew before every write, as a program starting up does.
+    constexpr int kWrites = 300;
+    const auto writeAll = [this](const char* key) {
+        int failed = 0;
+        for (int i = 0; i < kWrites; ++i)
+            failed += UserDefaults(path).setInteger(key, i) ? 0 : 1;
+        return failed;
+    };
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0)
+        _exit(writeAll("other") == 0 ? 0 : 1);
+    const int failedHere = writeAll("here");
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_EQ(failedHere, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process lost writes";
+    EXPECT_TRUE(readPropertyList(path)) << "the file is whole";
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch), fs::directory_iterator()), 1)
+        << "no temporary file is left behind";
 }
 
 }  // namespace

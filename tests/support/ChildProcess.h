@@ -23,4 +23,50 @@ inline void inChild(const std::function<void()>& body)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// A child process that waits, doing nothing, until this object goes: another program still at work.
+class RunningProcess {
+public:
+    RunningProcess()
+    {
+        int ends[2];
+        if (pipe(ends) != 0)
+            return;
+        _pid = fork();
+        if (_pid == 0) {
+            close(ends[1]);
+            char byte;
+            // Returns when the parent closes its end.
+            [[maybe_unused]] const ssize_t ignored = read(ends[0], &byte, 1);
+            _exit(0);
+        }
+        close(ends[0]);
+        _release = ends[1];
+    }
+    ~RunningProcess()
+    {
+        close(_release);
+        if (_pid > 0)
+            waitpid(_pid, nullptr, 0);
+    }
+    RunningProcess(const RunningProcess&) = delete;
+    RunningProcess& operator=(const RunningProcess&) = delete;
+
+    pid_t pid() const { return _pid; }
+
+private:
+    pid_t _pid = -1;
+    int _release = -1;
+};
+
+// The id of a process that has ended: a program killed earlier.
+inline pid_t endedProcessId()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return child;
+}
+
 }  // namespace kite::test
