@@ -54,6 +54,11 @@ UserDefaults::UserDefaults(std::string path) : _path(std::move(path))
     load();
 }
 
+UserDefaults::~UserDefaults()
+{
+    synchronize();
+}
+
 void UserDefaults::load()
 {
     const std::optional<std::string> bytes = readWholeFile(_path);
@@ -167,6 +172,12 @@ bool UserDefaults::store(const std::string& key, PlistObject value)
                   entries.end());
     entries.emplace_back(key, std::move(value));
     _unsaved = true;
+    return _holdingWrites || synchronize();
+}
+
+bool UserDefaults::releaseWrites()
+{
+    _holdingWrites = false;
     return synchronize();
 }
 

@@ -101,6 +101,7 @@ TEST_F(AppControllerTest, TheLaunchRunsTheFirstSceneOnTheSecondFrameAndQuittingW
 
     kite::UserDefault::getInstance()->setBoolForKey("written", true);
     const std::string settingsFile = dataHome + "/kite/UserDefaults.plist";
+    EXPECT_FALSE(host::UserDefaults(settingsFile).boolForKey("written")) << "a change waits for its frame's end";
     controller.willTerminate();
     EXPECT_EQ(host::UserDefaults(settingsFile).boolForKey("written"), true) << "the settings are written out at quit";
     EXPECT_FALSE(KTDirectorCaller::sharedDirectorCaller()->isRunning()) << "the director ended";

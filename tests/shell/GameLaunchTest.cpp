@@ -62,6 +62,7 @@ TEST(GameLaunchTest, TheShellBringsTheMenuOnTheSecondFrameAndWritesTheSettingsAt
 
         kite::UserDefault::getInstance()->setBoolForKey("launched", true);
         const std::string settingsFile = dataHome + "/kite/UserDefaults.plist";
+        EXPECT_FALSE(host::UserDefaults(settingsFile).boolForKey("launched")) << "a change waits for its frame's end";
         controller.willTerminate();
         EXPECT_EQ(host::UserDefaults(settingsFile).boolForKey("launched"), true) << "the settings are written out at quit";
     }
