@@ -1,15 +1,12 @@
 #include "host/Bundle.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 namespace host {
 
@@ -78,21 +75,6 @@ bool makeDirectories(const std::string& path)
     return isDirectory(path);
 }
 
-bool writeAll(int fd, const unsigned char* bytes, size_t size)
-{
-    while (size > 0) {
-        ssize_t written = write(fd, bytes, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 }  // namespace
 
 Bundle Bundle::main()
@@ -135,36 +117,6 @@ bool pathExists(const std::string& path)
 {
     struct stat info;
     return !path.empty() && stat(path.c_str(), &info) == 0;
-}
-
-bool replaceFileAtomically(const std::string& path, const void* bytes, size_t size)
-{
-    if (path.empty() || path.back() == '/')
-        return false;
-    std::vector<char> temporary(path.begin(), path.end());
-    for (char c : std::string(".XXXXXX"))
-        temporary.push_back(c);
-    temporary.push_back('\0');
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    const bool written = fchmod(fd, 0644) == 0 &&
-                         writeAll(fd, static_cast<const unsigned char*>(bytes), size) &&
-                         fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed || rename(temporary.data(), path.c_str()) != 0) {
-        unlink(temporary.data());
-        return false;
-    }
-    // The rename itself only lasts once the folder's entry is on the disk.
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folderFd >= 0) {
-        fsync(folderFd);
-        close(folderFd);
-    }
-    return true;
 }
 
 }  // namespace host

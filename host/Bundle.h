@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 namespace host {
@@ -34,10 +33,5 @@ std::string cachesDirectory();
 
 // True when something (file or folder) exists at the path.
 bool pathExists(const std::string& path);
-
-// Replaces the file at path with the bytes so that a reader, a crash or a kill sees either the old
-// file or the whole new one: the bytes go to a temporary file in the same folder, are flushed to
-// the disk and the temporary file is renamed over the path. False (old file untouched) on failure.
-bool replaceFileAtomically(const std::string& path, const void* bytes, size_t size);
 
 }  // namespace host

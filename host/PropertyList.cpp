@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/Bundle.h"
+#include "host/AtomicFile.h"
 
 namespace host {
 

@@ -1,14 +1,14 @@
 #include "host/UserDefaults.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
+#include "host/AtomicFile.h"
 #include "host/Bundle.h"
+#include "host/PlistSalvage.h"
 
 namespace host {
 
@@ -30,28 +30,6 @@ std::optional<std::string> readWholeFile(const std::string& path)
     if (failed)
         return std::nullopt;
     return bytes;
-}
-
-// A write that was killed leaves its temporary file, the store's name with "." and six letters or
-// digits (see replaceFileAtomically); only this process writes the store, so at start-up every such
-// file is stale.
-void removeStaleTemporaries(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
-    DIR* directory = opendir(folder.c_str());
-    if (!directory)
-        return;
-    while (const dirent* entry = readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        if (std::all_of(name.begin() + prefix.size(), name.end(),
-                [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
-            unlink((folder + name).c_str());
-    }
-    closedir(directory);
 }
 
 std::string joined(const std::vector<std::string>& keys)
@@ -76,28 +54,50 @@ UserDefaults::UserDefaults(std::string path) : _path(std::move(path))
     load();
 }
 
+UserDefaults::~UserDefaults()
+{
+    synchronize();
+}
+
 void UserDefaults::load()
 {
     const std::optional<std::string> bytes = readWholeFile(_path);
     if (!bytes)
         return;
     std::vector<std::string> dropped;
-    std::optional<PlistObject> stored = parseStoreDictionary(bytes->data(), bytes->size(), dropped);
-    if (stored)
+    if (std::optional<PlistObject> stored = parseStoreDictionary(bytes->data(), bytes->size(), dropped)) {
         _root = std::move(*stored);
-    if (stored && dropped.empty())
-        return;
-
-    // The next write replaces the file: keep the damaged one beside it for whoever can mend it.
-    const std::string damagedPath = _path + ".damaged";
-    const bool kept = replaceFileAtomically(damagedPath, bytes->data(), bytes->size());
-    if (stored)
+        if (dropped.empty())
+            return;
         std::fprintf(stderr, "host: %s: dropped the unreadable entries %s and kept the other %zu\n", _path.c_str(),
             joined(dropped).c_str(), _root.entries.size());
-    else
-        std::fprintf(stderr, "host: %s is not a readable property list; starting empty\n", _path.c_str());
+    } else {
+        SalvagedDictionary salvaged = salvageStoreDictionary(bytes->data(), bytes->size());
+        _root = std::move(salvaged.dictionary);
+        std::vector<std::string> kept;
+        for (const auto& entry : _root.entries)
+            kept.push_back(entry.first);
+        const size_t line = 1 + std::count(bytes->begin(), bytes->begin() + salvaged.damageOffset, '\n');
+        std::fprintf(stderr, "host: %s is damaged from byte %zu (line %zu) on; kept %zu entries read whole before it%s%s\n",
+            _path.c_str(), salvaged.damageOffset, line, kept.size(), kept.empty() ? "" : ": ", joined(kept).c_str());
+        if (!salvaged.dropped.empty())
+            std::fprintf(stderr, "host: %s: dropped the unreadable entries %s\n", _path.c_str(),
+                joined(salvaged.dropped).c_str());
+    }
+    keepDamagedCopy(*bytes);
+}
+
+// The store goes on with what it could read; the file stays as it is until a value is stored, and
+// its copy keeps what could not be read for whoever can mend it.
+void UserDefaults::keepDamagedCopy(const std::string& bytes) const
+{
+    const std::string damagedPath = _path + ".damaged";
+    const bool kept = replaceFileAtomically(damagedPath, bytes.data(), bytes.size());
     std::fprintf(stderr, "host: %s %s\n", kept ? "the damaged store is kept as" : "could not keep the damaged store as",
         damagedPath.c_str());
+    std::fprintf(stderr,
+        "host: %s is not rewritten until the program stores a setting; that write keeps the %zu entries read here\n",
+        _path.c_str(), _root.entries.size());
 }
 
 const PlistObject* UserDefaults::find(const std::string& key) const
@@ -171,12 +171,26 @@ bool UserDefaults::store(const std::string& key, PlistObject value)
     entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == key; }),
                   entries.end());
     entries.emplace_back(key, std::move(value));
+    _unsaved = true;
+    return _holdingWrites || synchronize();
+}
+
+bool UserDefaults::releaseWrites()
+{
+    _holdingWrites = false;
     return synchronize();
 }
 
 bool UserDefaults::synchronize()
 {
-    return writePropertyList(_path, _root);
+    if (!_unsaved)
+        return true;
+    if (!writePropertyList(_path, _root)) {
+        std::fprintf(stderr, "host: could not write %s: %s\n", _path.c_str(), std::strerror(errno));
+        return false;
+    }
+    _unsaved = false;
+    return true;
 }
 
 }  // namespace host

@@ -19,6 +19,7 @@
 #include "kite/core/EventListenerTouch.h"
 #include "kite/core/EventTouch.h"
 #include "kite/core/FileUtils.h"
+#include "kite/core/FrameEnd.h"
 #include "kite/core/Log.h"
 #include "kite/core/Map.h"
 #include "kite/core/ObjectArray.h"

@@ -10,9 +10,11 @@
 #include <memory>
 #include <new>
 
+#include "host/AtomicFile.h"
 #include "host/Bundle.h"
 #include "host/UserDefaults.h"
 #include "kite/core/FileUtils.h"
+#include "kite/core/FrameEnd.h"
 #include "kite/core/Log.h"
 
 namespace kite {
@@ -90,33 +92,54 @@ int legacyValue(const char* text, int)
     return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
+host::UserDefaults& settings()
+{
+    return host::UserDefaults::standard();
+}
+
 bool storeValue(const char* key, bool value)
 {
-    return host::UserDefaults::standard().setBool(key, value);
+    return settings().setBool(key, value);
 }
 
 bool storeValue(const char* key, int value)
 {
-    return host::UserDefaults::standard().setInteger(key, value);
+    return settings().setInteger(key, value);
 }
 
 std::optional<bool> storedValue(const char* key, bool)
 {
-    return host::UserDefaults::standard().boolForKey(key);
+    return settings().boolForKey(key);
 }
 
 std::optional<int> storedValue(const char* key, int)
 {
-    return host::UserDefaults::standard().integerForKey(key);
+    return settings().integerForKey(key);
 }
 
-// Stores the value and, once it is safely on disk, takes the key out of the old file. In this
-// order an interruption leaves the key in at least one of the two files.
+void writeHeldChanges()
+{
+    if (settings().holdsWrites() && !settings().releaseWrites())
+        log("can not write the settings file %s", settings().path().c_str());
+}
+
+// While the director draws frames, a change waits for the end of its frame and is written with the
+// frame's other changes in one replacement: a kill then loses at most the last frame's changes, never
+// part of them (the eight keys of a saved game stay together).
+void holdUntilFrameEnd()
+{
+    if (!settings().holdsWrites() && runAtFrameEnd(writeHeldChanges))
+        settings().holdWrites();
+}
+
+// Stores the value. A key still in the old file leaves it only once its value is on disk, so the store
+// is written at once then: an interruption leaves the key in at least one of the two files.
 template <typename T>
 void storeAndRetireLegacy(const char* key, T value, LegacyEntry& legacy)
 {
-    if (!storeValue(key, value)) {
-        log("can not write the settings file %s", host::UserDefaults::standard().path().c_str());
+    holdUntilFrameEnd();
+    if (!storeValue(key, value) || (legacy.node && !settings().synchronize())) {
+        log("can not write the settings file %s", settings().path().c_str());
         return;
     }
     deleteNode(legacy);
@@ -161,6 +184,9 @@ UserDefault* UserDefault::getInstance()
 
 void UserDefault::destroyInstance()
 {
+    // The frame's end may never come once the store is gone.
+    if (s_userDefault)
+        writeHeldChanges();
     delete s_userDefault;
     s_userDefault = nullptr;
 }
@@ -171,6 +197,8 @@ void UserDefault::initXMLFilePath()
         return;
     s_filePath = host::cachesDirectory() + "UserDefault.xml";
     s_isFilePathInitialized = true;
+    // Removing a key rewrites the file; a kill in the middle leaves the temporary behind.
+    host::removeStaleTemporaries(s_filePath);
 }
 
 const std::string& UserDefault::getXMLFilePath()

@@ -5,10 +5,11 @@
 namespace kite {
 
 // The persistent settings: booleans and integers under text keys, kept in the device's settings
-// store, which writes every change through to disk. Keys still in the old settings file
-// "UserDefault.xml" (in the caches folder) move into the store the first time they are read or
-// written, so progress saved by an earlier version survives. One process-wide instance; main
-// thread only.
+// store. While the director draws frames, the changes of a frame are written together when it ends
+// (or when frames stop, or the store is destroyed); otherwise each is written at once. A read sees a
+// change at once. Keys still in the old settings file "UserDefault.xml" (in the caches folder) move
+// into the store the first time they are read or written, so progress saved by an earlier version
+// survives. One process-wide instance; main thread only.
 class UserDefault {
 public:
     static UserDefault* getInstance();

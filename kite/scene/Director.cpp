@@ -2,6 +2,7 @@
 
 #include "kite/core/Configuration.h"
 #include "kite/core/EventCustom.h"
+#include "kite/core/FrameEnd.h"
 #include "kite/core/Log.h"
 #include "kite/core/Scheduler.h"
 #include "kite/render/GLFrameHooks.h"
@@ -166,6 +167,7 @@ Director::~Director()
     delete _eventProjectionChanged;
 
     glFrameHooks() = GLFrameHooks();
+    closeFrames();
     delete _renderer;
     _renderer = nullptr;
     delete _console;

@@ -1,5 +1,6 @@
 #include "kite/core/AutoreleasePool.h"
 #include "kite/core/EventCustom.h"
+#include "kite/core/FrameEnd.h"
 #include "kite/core/Scheduler.h"
 #include "kite/render/DeviceHooks.h"
 #include "kite/render/Renderer.h"
@@ -146,6 +147,7 @@ void DisplayLinkDirector::startAnimation()
 {
     readTimeOfDay(&_lastUpdate);
     _invalid = false;
+    openFrames();
     deviceSetAnimationInterval(_animationInterval);
     setNextDeltaTimeZero(true);
 }
@@ -153,6 +155,8 @@ void DisplayLinkDirector::startAnimation()
 void DisplayLinkDirector::stopAnimation()
 {
     _invalid = true;
+    // No frame ends while stopped (in the background, at quit): what waits for one is done now.
+    closeFrames();
 }
 
 void DisplayLinkDirector::setAnimationInterval(double interval)
@@ -175,6 +179,7 @@ void DisplayLinkDirector::mainLoop()
         return;
     drawScene();
     AutoreleasePoolStack::getInstance()->getCurrentPool()->clear();
+    endFrame();
 }
 
 } // namespace kite

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,11 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
 #include <string>
-#include <thread>
 
 #include "host/PropertyList.h"
 #include "host/UserDefaults.h"
+#include "kite/core/FrameEnd.h"
 #include "kite/core/UserDefault.h"
 #include "tests/support/ChildProcess.h"
 
@@ -149,6 +150,26 @@ TEST_F(UserDefaultTest, DamagedLegacyFilesAreLoggedAndTheStoreStillAnswers)
     }
 }
 
+TEST_F(UserDefaultTest, OnlyStaleTemporariesOfTheOldSettingsFileAreRemoved)
+{
+    const kite::test::RunningProcess writer;
+    const std::string gone = std::to_string(kite::test::endedProcessId());
+    const struct {
+        std::string name;
+        bool kept;
+    } files[] = {
+        { "UserDefault.xml.tmp." + gone + ".a1B2c3", false },
+        { "UserDefault.xml.tmp." + std::to_string(writer.pid()) + ".a1B2c3", true },
+        { "UserDefault.xml.backup", true },
+        { "UserDefault.xml.old123", true },
+    };
+    for (const auto& file : files)
+        std::ofstream(scratch / "cache/kite" / file.name) << "x";
+    UserDefault::getInstance()->getBoolForKey("isFirstTime", true);
+    for (const auto& file : files)
+        EXPECT_EQ(fs::exists(scratch / "cache/kite" / file.name), file.kept) << file.name;
+}
+
 TEST_F(UserDefaultTest, ValuesSetInOneProcessAreReadInTheNext)
 {
     writeLegacy("<ChallengeLevel>3</ChallengeLevel>");
@@ -166,6 +187,79 @@ TEST_F(UserDefaultTest, ValuesSetInOneProcessAreReadInTheNext)
     EXPECT_EQ(defaults->getIntegerForKey("ChallengeLevel", 0), 3);
 }
 
+// The keys of one saved game, as the game saves them: one after the other in one frame.
+const char* const kSaveKeys[] = { "isFirstTime", "ChallengeLevel", "heroLock2", "heroLock4", "heroLock9", "heroLock10",
+    "heroLock11", "heroLock12" };
+
+void saveAll(int value)
+{
+    for (const char* key : kSaveKeys)
+        UserDefault::getInstance()->setIntegerForKey(key, value);
+}
+
+TEST_F(UserDefaultTest, ChangesOfOneFrameReachTheDiskTogetherWhenItEnds)
+{
+    openFrames();
+    saveAll(7);
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("heroLock12", 0), 7) << "reads see the change at once";
+    EXPECT_FALSE(fs::exists(storePath)) << "nothing is written before the frame ends";
+    endFrame();
+    const host::UserDefaults disk = onDisk();
+    for (const char* key : kSaveKeys)
+        EXPECT_EQ(disk.integerForKey(key), 7) << key;
+    closeFrames();
+}
+
+TEST_F(UserDefaultTest, HeldChangesAreWrittenWhenFramesStopOrTheStoreGoes)
+{
+    const struct {
+        const char* what;
+        void (*end)();
+    } ends[] = {
+        { "frames stop", closeFrames },
+        { "the store goes", UserDefault::destroyInstance },
+    };
+    int value = 0;
+    for (const auto& item : ends) {
+        SCOPED_TRACE(item.what);
+        openFrames();
+        saveAll(++value);
+        EXPECT_NE(onDisk().integerForKey("ChallengeLevel"), value);
+        item.end();
+        EXPECT_EQ(onDisk().integerForKey("ChallengeLevel"), value);
+        closeFrames();
+    }
+}
+
+// A child saves frame after frame and is killed at a random point of it: what the file holds
+// afterwards must be one whole save.
+TEST_F(UserDefaultTest, AKillNeverLeavesPartOfAFramesChanges)
+{
+    constexpr int kKills = 50;
+    std::mt19937 random(39);
+    for (int round = 0; round < kKills; ++round) {
+        SCOPED_TRACE(round);
+        // One save done, then a kill at a random point of a later one: the result must hold wherever
+        // the kill lands, the wait only spreads the points.
+        const std::chrono::microseconds wait(std::uniform_int_distribution<int>(0, 3000)(random));
+        ASSERT_NO_FATAL_FAILURE(test::killPartWay(wait, [round](const std::function<void()>& started) {
+            openFrames();
+            for (int frame = 1;; ++frame) {
+                saveAll(round * 1000000 + frame);
+                endFrame();
+                started();
+            }
+        }));
+
+        ASSERT_TRUE(host::readPropertyList(storePath)) << "the file is whole";
+        const host::UserDefaults disk = onDisk();
+        const std::optional<int32_t> saved = disk.integerForKey(kSaveKeys[0]);
+        ASSERT_GT(saved.value_or(0), round * 1000000);
+        for (const char* key : kSaveKeys)
+            ASSERT_EQ(disk.integerForKey(key), saved) << key << " is of another save";
+    }
+}
+
 TEST_F(UserDefaultTest, AKillDuringAWriteLosesNothingStoredBefore)
 {
     UserDefault* defaults = UserDefault::getInstance();
@@ -175,27 +269,14 @@ TEST_F(UserDefaultTest, AKillDuringAWriteLosesNothingStoredBefore)
 
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
-        int started[2];
-        ASSERT_EQ(pipe(started), 0);
-        const pid_t writer = fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0) {
-            // Writes without pause, so the kill lands in the middle of one.
-            for (int level = 1;; ++level) {
-                defaults->setIntegerForKey("ChallengeLevel", level);
-                if (level == 1 && write(started[1], "x", 1) != 1)
-                    _exit(1);
-            }
-        }
-        char byte;
-        ASSERT_EQ(read(started[0], &byte, 1), 1);
-        close(started[0]);
-        close(started[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10 + 17 * round));
-        kill(writer, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(writer, &status, 0), writer);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        // Writes without pause, so the kill lands in the middle of one.
+        ASSERT_NO_FATAL_FAILURE(test::killPartWay(std::chrono::milliseconds(10 + 17 * round),
+            [defaults](const std::function<void()>& started) {
+                for (int level = 1;; ++level) {
+                    defaults->setIntegerForKey("ChallengeLevel", level);
+                    started();
+                }
+            }));
 
         ASSERT_TRUE(host::readPropertyList(storePath)) << "the file is whole";
         const host::UserDefaults disk = onDisk();

@@ -12,6 +12,7 @@
 #include "game/Global.h"
 #include "game/HelloWorld.h"
 #include "game/ScreenRoutes.h"
+#include "host/UserDefaults.h"
 #include "kite/audio/SimpleAudioEngine.h"
 #include "kite/platform/ios/Application.h"
 #include "kite/scene/Director.h"
@@ -138,6 +139,20 @@ TEST_F(AppDelegateTest, TheMusicComesBackFromTheBackgroundOnlyIfItWasPlaying)
     EXPECT_TRUE(GameAudio::isMusicPlaying());
     backgroundAndBack();
     EXPECT_TRUE(GameAudio::isMusicPlaying());
+}
+
+TEST_F(AppDelegateTest, ProgressSavedBeforeLeavingForTheBackgroundIsOnDiskThere)
+{
+    launch();
+    Global* global = Global::getInstance();
+    global->challengeLevel = 3;
+    global->save();
+    const auto savedLevel = [this] { return host::UserDefaults(settings.storePath()).integerForKey("ChallengeLevel"); };
+    EXPECT_FALSE(savedLevel()) << "the save waits for its frame's end";
+    // A program in the background may be ended without another frame.
+    delegate.applicationDidEnterBackground();
+    EXPECT_EQ(savedLevel(), 3);
+    delegate.applicationWillEnterForeground();
 }
 
 TEST_F(AppDelegateTest, SoundEffectsPlayOnInTheBackground)

@@ -2,6 +2,7 @@
 // the unlocked heroes, moving the challenge on after a passed level, and buttons that act once.
 #include "game/EndScene.h"
 #include "host/UserDefaults.h"
+#include "kite/core/FrameEnd.h"
 #include "kite/render/TextureCache.h"
 #include "kite/scene/Director.h"
 #include "kite/ui/TextAtlas.h"
@@ -26,8 +27,13 @@ protected:
         return result;
     }
 
-    // What a later run of the program would find on disk.
-    host::UserDefaults onDisk() const { return host::UserDefaults(settings.storePath()); }
+    // What a later run of the program would find on disk once the frame under way has ended, as the
+    // display tick's end does: a save is written then.
+    host::UserDefaults onDisk() const
+    {
+        kite::endFrame();
+        return host::UserDefaults(settings.storePath());
+    }
 };
 
 void setTeam(int a, int b, int c)

@@ -485,6 +485,7 @@ TEST_F(EndToEnd, ASecondRunFindsTheLevelTheUnlocksAndTheHiddenGuides)
         tap("continue");
     }
     ASSERT_EQ(Global::getInstance()->challengeLevel, 2);
+    frame(); // the display tick ends: its save is written
 
     setenv(kSavedRunFolder, std::getenv("XDG_DATA_HOME"), 1);
     EXPECT_EQ(runThisProgram("EndToEndSecondRun.*"), 0) << "the second run found something else";

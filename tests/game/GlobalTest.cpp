@@ -2,6 +2,7 @@
 #include "game/Global.h"
 #include "host/PropertyList.h"
 #include "host/UserDefaults.h"
+#include "kite/core/FrameEnd.h"
 #include "kite/core/UserDefault.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/support/ChildProcess.h"
@@ -79,6 +80,24 @@ TEST_F(GlobalTest, SaveWritesExactlyTheEightKeysThroughToDisk)
     const bool locks[] = { false, false, true, true, true, true };
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(disk.boolForKey(kLockKeys[i]), locks[i]) << kLockKeys[i];
+}
+
+TEST_F(GlobalTest, ASaveInAFrameReachesTheDiskWholeWhenTheFrameEnds)
+{
+    Global global;
+    kite::openFrames();
+    global.challengeLevel = 2;
+    global.heroLocks[0] = global.heroLocks[1] = false;
+    global.save();
+    EXPECT_FALSE(std::filesystem::exists(settings.storePath())) << "the game does not flush";
+    EXPECT_EQ(Global().challengeLevel, 2) << "the saved values are read back at once";
+    kite::endFrame();
+    const auto stored = host::readPropertyList(settings.storePath());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->entries.size(), 8u);
+    EXPECT_EQ(onDisk().integerForKey("ChallengeLevel"), 2);
+    EXPECT_EQ(onDisk().boolForKey("heroLock4"), false);
+    kite::closeFrames();
 }
 
 TEST_F(GlobalTest, AStoredLevelOutsideOneToFourIsBroughtIntoRange)

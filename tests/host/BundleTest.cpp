@@ -24,12 +24,6 @@ protected:
     }
     void TearDown() override { fs::remove_all(scratch); }
 
-    std::string read(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
     fs::path scratch;
 };
 
@@ -68,22 +62,6 @@ TEST_F(BundleTest, DataAndCacheFoldersFollowTheXdgVariables)
     unsetenv("XDG_CACHE_HOME");
     EXPECT_EQ(writableDirectory(), (scratch / "home/.local/share/kite/").string());
     EXPECT_EQ(cachesDirectory(), (scratch / "home/.cache/kite/").string());
-}
-
-TEST_F(BundleTest, AtomicReplaceLeavesTheNewFileOrTheOldOne)
-{
-    const fs::path file = scratch / "state";
-    std::ofstream(file) << "old";
-    ASSERT_TRUE(replaceFileAtomically(file.string(), "new contents", 12));
-    EXPECT_EQ(read(file), "new contents");
-    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0644));
-
-    EXPECT_FALSE(replaceFileAtomically((scratch / "missing/state").string(), "x", 1));
-    EXPECT_FALSE(replaceFileAtomically(scratch.string() + "/", "x", 1));
-    EXPECT_FALSE(replaceFileAtomically(scratch.string(), "x", 1)) << "a folder is not replaced";
-    EXPECT_EQ(read(file), "new contents");
-    EXPECT_EQ(std::distance(fs::directory_iterator(scratch), fs::directory_iterator()), 1)
-        << "no temporary file is left behind";
 }
 
 }  // namespace

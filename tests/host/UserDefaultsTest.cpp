@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "host/UserDefaults.h"
+#include "tests/support/ChildProcess.h"
 
 namespace host {
 namespace {
@@ -30,6 +33,12 @@ protected:
     fs::path scratch;
     std::string path;
 };
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 TEST_F(UserDefaultsTest, EverySetIsOnDiskForTheNextStore)
 {
@@ -81,12 +90,6 @@ TEST_F(UserDefaultsTest, DamagedStoresStartEmptyAndTheNextSetRepairsThem)
     EXPECT_EQ(unwritable.boolForKey("a"), true) << "kept for this process";
 }
 
-std::string fileText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 TEST_F(UserDefaultsTest, ADamagedStoreKeepsItsReadableKeysAndTheDamagedFileBesideIt)
 {
     const std::string damaged = "<plist version=\"1.0\"><dict>"
@@ -117,6 +120,75 @@ TEST_F(UserDefaultsTest, ADamagedStoreKeepsItsReadableKeysAndTheDamagedFileBesid
     EXPECT_EQ(reopened.boolForKey("heroLock11"), true);
 }
 
+// A store as the game leaves it, up to the fourth of its keys; the cases cut it short or spoil it.
+const std::string kStoreStart = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                "<plist version=\"1.0\">\n<dict>\n"
+                                "    <key>isFirstTime</key>\n    <false/>\n"
+                                "    <key>ChallengeLevel</key>\n    <integer>3</integer>\n"
+                                "    <key>heroLock2</key>\n    <false/>\n";
+
+TEST_F(UserDefaultsTest, ADamagedStoreKeepsEveryEntryReadWholeBeforeTheDamage)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        int kept;  // entries of kStoreStart that can be read, in order
+    } cases[] = {
+        { "cut in a value", kStoreStart + "    <key>heroLock4</key>\n    <fal", 3 },
+        { "cut after a key", kStoreStart + "    <key>heroLock4</key>\n", 3 },
+        { "cut in a key", kStoreStart + "    <key>heroLo", 3 },
+        { "cut in a list", kStoreStart + "    <key>heroLock4</key>\n    <array><integer>1</integer>", 3 },
+        { "garbage inside", kStoreStart + "    <key>heroLock4</key>\n    <<\x01garbage>\n"
+                            "    <key>heroLock9</key>\n    <true/>\n</dict>\n</plist>\n", 3 },
+        { "a wrong end tag", kStoreStart + "    <key>heroLock4</key>\n    <integer>1</real>\n</dict>\n</plist>\n", 3 },
+        { "no end tags", kStoreStart, 3 },
+        { "cut in the second entry", kStoreStart.substr(0, kStoreStart.find("<integer>") + 5), 1 },
+        { "cut in the header", kStoreStart.substr(0, 60), 0 },
+        { "garbage", "\x89PNG\r\n\x1a\n not a property list", 0 },
+    };
+    const char* const keys[] = { "isFirstTime", "ChallengeLevel", "heroLock2" };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        writeStore(item.text);
+        testing::internal::CaptureStderr();
+        UserDefaults defaults(path);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(defaults.boolForKey("isFirstTime"), item.kept >= 1 ? std::optional<bool>(false) : std::nullopt);
+        EXPECT_EQ(defaults.integerForKey("ChallengeLevel"), item.kept >= 2 ? std::optional<int32_t>(3) : std::nullopt);
+        EXPECT_EQ(defaults.boolForKey("heroLock2"), item.kept >= 3 ? std::optional<bool>(false) : std::nullopt);
+        EXPECT_FALSE(defaults.boolForKey("heroLock4"));
+        EXPECT_FALSE(defaults.boolForKey("heroLock9")) << "nothing after the damage is trusted";
+        EXPECT_NE(log.find("kept " + std::to_string(item.kept) + " "), std::string::npos) << log;
+        EXPECT_NE(log.find(path + ".damaged"), std::string::npos) << log;
+        EXPECT_EQ(fileText(path + ".damaged"), item.text);
+
+        // Neither reading nor the write at quit replaces the damaged file with what was read of it.
+        EXPECT_TRUE(defaults.synchronize());
+        EXPECT_EQ(fileText(path), item.text);
+
+        // The next change writes everything read along with it.
+        ASSERT_TRUE(defaults.setBool("heroLock11", false));
+        const UserDefaults reopened(path);
+        for (int i = 0; i < item.kept; ++i)
+            EXPECT_TRUE(reopened.integerForKey(keys[i])) << keys[i];
+        EXPECT_EQ(reopened.boolForKey("heroLock11"), false);
+    }
+}
+
+TEST_F(UserDefaultsTest, TheLogTellsWhereTheDamageStarts)
+{
+    const std::string text = kStoreStart + "    <key>heroLock4</key>\n    <fal";
+    writeStore(text);
+    testing::internal::CaptureStderr();
+    const UserDefaults defaults(path);
+    const std::string log = testing::internal::GetCapturedStderr();
+    const size_t damage = text.find("<key>heroLock4");
+    EXPECT_NE(log.find("from byte " + std::to_string(damage) + " (line 11)"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"isFirstTime\", \"ChallengeLevel\", \"heroLock2\""), std::string::npos) << log;
+}
+
 TEST_F(UserDefaultsTest, KeysComeBackExactlyAndWhatTheFileCannotCarryIsRefused)
 {
     const std::vector<std::string> keys { "\r", "  ", "\t", " lead", "trail\t", "a\r\nb", "\n\n", "<&>" };
@@ -136,17 +208,55 @@ TEST_F(UserDefaultsTest, KeysComeBackExactlyAndWhatTheFileCannotCarryIsRefused)
     EXPECT_FALSE(fs::exists(path + ".damaged"));
 }
 
-TEST_F(UserDefaultsTest, TemporaryFilesOfAKilledWriteAreRemovedAtStartUp)
+TEST_F(UserDefaultsTest, OpeningRemovesOnlyItsOwnTemporariesThatNoRunningWriterHolds)
 {
-    for (const char* name : { "UserDefaults.plist.a1B2c3", "UserDefaults.plist.zzzzzz", "UserDefaults.plist.damaged",
-             "UserDefaults.plist.a1B2c", "Other.plist.a1B2c3" })
-        std::ofstream(scratch / name) << "x";
+    const kite::test::RunningProcess writer;
+    const pid_t killed = kite::test::endedProcessId();
+    const std::string live = std::to_string(writer.pid());
+    const std::string gone = std::to_string(killed);
+    const struct {
+        std::string name;
+        bool kept;
+    } files[] = {
+        { "UserDefaults.plist.tmp." + gone + ".a1B2c3", false },
+        { "UserDefaults.plist.tmp." + live + ".a1B2c3", true },
+        { "UserDefaults.plist.backup", true },
+        { "UserDefaults.plist.old123", true },
+        { "UserDefaults.plist.2024v1", true },
+        { "UserDefaults.plist.damaged", true },
+        { "UserDefaults.plist.tmp." + gone + ".a1B2c", true },
+        { "UserDefaults.plist.tmp.x" + gone + ".a1B2c3", true },
+        { "Other.plist.tmp." + gone + ".a1B2c3", true },
+    };
+    for (const auto& file : files)
+        std::ofstream(scratch / file.name) << "x";
     UserDefaults defaults(path);
-    EXPECT_FALSE(fs::exists(scratch / "UserDefaults.plist.a1B2c3"));
-    EXPECT_FALSE(fs::exists(scratch / "UserDefaults.plist.zzzzzz"));
-    EXPECT_TRUE(fs::exists(scratch / "UserDefaults.plist.damaged"));
-    EXPECT_TRUE(fs::exists(scratch / "UserDefaults.plist.a1B2c"));
-    EXPECT_TRUE(fs::exists(scratch / "Other.plist.a1B2c3"));
+    for (const auto& file : files)
+        EXPECT_EQ(fs::exists(scratch / file.name), file.kept) << file.name;
+}
+
+TEST_F(UserDefaultsTest, TwoProcessesWritingTheStoreAtOnceNeverBreakEachOthersWrite)
+{
+    // Each opens the store anew before every write, as a program starting up does.
+    constexpr int kWrites = 300;
+    const auto writeAll = [this](const char* key) {
+        int failed = 0;
+        for (int i = 0; i < kWrites; ++i)
+            failed += UserDefaults(path).setInteger(key, i) ? 0 : 1;
+        return failed;
+    };
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0)
+        _exit(writeAll("other") == 0 ? 0 : 1);
+    const int failedHere = writeAll("here");
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_EQ(failedHere, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process lost writes";
+    EXPECT_TRUE(readPropertyList(path)) << "the file is whole";
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch), fs::directory_iterator()), 1)
+        << "no temporary file is left behind";
 }
 
 }  // namespace

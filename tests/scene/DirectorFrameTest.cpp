@@ -1,5 +1,6 @@
 #include "kite/core/AutoreleasePool.h"
 #include "kite/core/EventCustom.h"
+#include "kite/core/FrameEnd.h"
 #include "kite/core/Scheduler.h"
 #include "kite/platform/ios/Application.h"
 #include "kite/platform/ios/KTDirectorCaller.h"
@@ -212,6 +213,25 @@ TEST_F(DirectorFrameTest, ChangingTheIntervalWhileRunningRestartsTheAnimation)
     director->setAnimationInterval(1.0 / 60.0);
     director->mainLoop();
     EXPECT_EQ(counter->updates, 0) << "a stopped animation stays stopped";
+}
+
+TEST_F(DirectorFrameTest, WorkPutOffToTheFrameEndRunsAfterTheDisplayTickAndWhenTheAnimationStops)
+{
+    int runs = 0;
+    ASSERT_TRUE(runAtFrameEnd([&runs] { ++runs; }));
+    clock.advanceMicroseconds(16667);
+    director->drawScene(); // a drawing of its own, as the view's layout asks for, ends no frame
+    EXPECT_EQ(runs, 0);
+    clock.advanceMicroseconds(16667);
+    director->mainLoop();
+    EXPECT_EQ(runs, 1);
+
+    ASSERT_TRUE(runAtFrameEnd([&runs] { ++runs; }));
+    director->stopAnimation();
+    EXPECT_EQ(runs, 2) << "no frame ends while the animation is stopped";
+    EXPECT_FALSE(runAtFrameEnd([] { })) << "and nothing waits for one";
+    director->startAnimation();
+    EXPECT_TRUE(runAtFrameEnd([&runs] { ++runs; }));
 }
 
 } // namespace

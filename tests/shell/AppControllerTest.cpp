@@ -2,6 +2,7 @@
 
 #include "game/ShellServices.h"
 #include "host/UserDefaults.h"
+#include "kite/core/UserDefault.h"
 #include "kite/platform/ios/Application.h"
 #include "kite/platform/ios/KTDirectorCaller.h"
 #include "kite/platform/ios/KTEAGLView.h"
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -99,13 +99,11 @@ TEST_F(AppControllerTest, TheLaunchRunsTheFirstSceneOnTheSecondFrameAndQuittingW
     EXPECT_EQ(ads.bannerRequests(), 2);
     EXPECT_EQ(ads.interstitialLoads(), 2);
 
-    host::UserDefaults::standard().setBool("written", true);
-    struct stat file { };
+    kite::UserDefault::getInstance()->setBoolForKey("written", true);
     const std::string settingsFile = dataHome + "/kite/UserDefaults.plist";
-    ASSERT_EQ(stat(settingsFile.c_str(), &file), 0);
-    ASSERT_EQ(unlink(settingsFile.c_str()), 0);
+    EXPECT_FALSE(host::UserDefaults(settingsFile).boolForKey("written")) << "a change waits for its frame's end";
     controller.willTerminate();
-    EXPECT_EQ(stat(settingsFile.c_str(), &file), 0) << "the settings are written out at quit";
+    EXPECT_EQ(host::UserDefaults(settingsFile).boolForKey("written"), true) << "the settings are written out at quit";
     EXPECT_FALSE(KTDirectorCaller::sharedDirectorCaller()->isRunning()) << "the director ended";
     EXPECT_EQ(controller.bannerViewController(), nullptr);
     showAdBanner();

@@ -4,6 +4,7 @@
 #include "game/GameAudio.h"
 #include "game/HelloWorld.h"
 #include "host/UserDefaults.h"
+#include "kite/core/UserDefault.h"
 #include "kite/scene/Director.h"
 #include "kite/scene/Scene.h"
 #include "shell/ios/AdClient.h"
@@ -12,7 +13,6 @@
 #include "tests/support/GLDriverPin.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,12 +20,6 @@
 #include <string>
 
 namespace {
-
-bool exists(const std::string& path)
-{
-    struct stat file { };
-    return stat(path.c_str(), &file) == 0;
-}
 
 // A folder of the test's own for the settings, so writing them out can be seen.
 std::string scratchDataHome()
@@ -66,12 +60,11 @@ TEST(GameLaunchTest, TheShellBringsTheMenuOnTheSecondFrameAndWritesTheSettingsAt
         EXPECT_TRUE(controller.bannerViewController()->isBannerInView()) << "the menu shows the banner";
         EXPECT_EQ(ads.interstitialLoads(), 2) << "one at launch, one asked for by the menu";
 
-        host::UserDefaults::standard().setBool("launched", true);
+        kite::UserDefault::getInstance()->setBoolForKey("launched", true);
         const std::string settingsFile = dataHome + "/kite/UserDefaults.plist";
-        ASSERT_TRUE(exists(settingsFile));
-        ASSERT_EQ(unlink(settingsFile.c_str()), 0);
+        EXPECT_FALSE(host::UserDefaults(settingsFile).boolForKey("launched")) << "a change waits for its frame's end";
         controller.willTerminate();
-        EXPECT_TRUE(exists(settingsFile)) << "the settings are written out at quit";
+        EXPECT_EQ(host::UserDefaults(settingsFile).boolForKey("launched"), true) << "the settings are written out at quit";
     }
     GameAudio::end();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kite/core/FrameEnd.h"
 #include "kite/scene/Director.h"
 #include "kite/scene/GLView.h"
 #include "kite/scene/Scene.h"
@@ -138,11 +139,14 @@ protected:
         director->setTimeOfDaySource(clock.source());
     }
 
-    // One drawScene after the clock moved by the given time (default: one 60 Hz refresh).
+    // One display tick after the clock moved by the given time (default: one 60 Hz refresh): the
+    // scene drawn and the frame ended. The main loop's pool drain is left out: tests hold autoreleased
+    // objects across frames.
     void frame(long microseconds = 16667)
     {
         clock.advanceMicroseconds(microseconds);
         director->drawScene();
+        endFrame();
     }
 
     FakeClock clock;
