@@ -15,6 +15,7 @@ const std::string kMaps = std::string(KITE_TEST_FILES_DIR) + "tmx/";
 constexpr uint32_t H = TMX_TILE_HORIZONTAL_FLAG;
 constexpr uint32_t V = TMX_TILE_VERTICAL_FLAG;
 constexpr uint32_t D = TMX_TILE_DIAGONAL_FLAG;
+constexpr uint32_t R = TMX_TILE_ROTATED_HEXAGONAL_120_FLAG;
 
 // The reader on its own; objects are placed with the director's content scale factor (1).
 class TMXMapInfoTest : public kite::test::GLTestFixture {
@@ -44,6 +45,7 @@ protected:
             return {};
         return std::vector<uint32_t>(layer->tiles, layer->tiles + layer->cellCount());
     }
+
 };
 
 std::vector<uint32_t> checker()
@@ -200,6 +202,8 @@ TEST(TMXTilesetInfoTest, RectForGIDIgnoresFlipsAndCountsSpacingAndMargin)
         { 128, 32, 0, 0, 6, Rect(32, 32, 32, 32) },
         { 128, 32, 0, 0, 6 | H, Rect(32, 32, 32, 32) },
         { 128, 32, 0, 0, 6 | H | V | D, Rect(32, 32, 32, 32) },
+        { 128, 32, 0, 0, 6 | R, Rect(32, 32, 32, 32) },
+        { 128, 32, 0, 0, 6 | H | V | D | R, Rect(32, 32, 32, 32) },
         { 128, 32, 0, 0, 1, Rect(0, 0, 32, 32) },
         // 2 px margin and spacing: (2 + 128 - 4) / 34 = 3 columns.
         { 128, 32, 2, 2, 4, Rect(2, 36, 32, 32) },
@@ -217,7 +221,8 @@ TEST(TMXTilesetInfoTest, RectForGIDIgnoresFlipsAndCountsSpacingAndMargin)
         tileset.margin = c.margin;
         tileset.imageSize = Size(c.imageWidth, 64);
         EXPECT_EQ(tileset.getRectForGID(c.gid), c.expected)
-            << "gid " << (c.gid & TMX_TILE_FLIPPED_MASK) << ", width " << c.tileWidth << ", spacing " << c.spacing;
+            << "gid " << (c.gid & TMX_TILE_GID_MASK) << ", flags " << (c.gid & ~TMX_TILE_GID_MASK) << ", width "
+            << c.tileWidth << ", spacing " << c.spacing;
     }
 }
 

@@ -41,6 +41,14 @@ protected:
 
     static TMXLayer* layerTagged(TMXTiledMap* map, int tag) { return dynamic_cast<TMXLayer*>(map->getChildByTag(tag)); }
 
+    // Draws one frame with the map's bottom left at (100, 100).
+    void drawAt100(TMXTiledMap* map)
+    {
+        map->setPosition(100, 100);
+        scene->addChild(map);
+        frame();
+    }
+
     // The colours at the middles of the quarters of a 32 x 32 cell whose bottom left is (x, y): top left,
     // top right, bottom left, bottom right.
     static Quarters quarters(int x, int y)
@@ -134,15 +142,35 @@ TEST_F(TMXTiledMapTest, DistinctFlippedAndTurnedTilesDrawAsPixels)
 {
     TMXTiledMap* map = load("pixels.tmx");
     ASSERT_NE(map, nullptr);
-    map->setPosition(100, 100);
-    scene->addChild(map);
-    frame();
+    drawAt100(map);
 
     EXPECT_EQ(quarters(100, 132), (Quarters { kRed, kGreen, kBlue, kWhite })) << "cell (0, 0): tile 1";
     EXPECT_EQ(quarters(132, 132), (Quarters { kYellow, kYellow, kYellow, kYellow })) << "cell (1, 0): tile 2";
     EXPECT_EQ(quarters(100, 100), (Quarters { kGreen, kRed, kWhite, kBlue })) << "cell (0, 1): mirrored";
     EXPECT_EQ(quarters(132, 100), (Quarters { kBlue, kRed, kWhite, kGreen }))
         << "cell (1, 1): diagonal and horizontal flags, a quarter turn clockwise";
+}
+
+TEST_F(TMXTiledMapTest, TilesTurnedBy120DegreesDrawTheirTileUnturnedAndKeepTheirFlips)
+{
+    testing::internal::CaptureStdout();
+    TMXTiledMap* map = load("turned.tmx");
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_NE(map, nullptr);
+    TMXLayer* layer = layerTagged(map, 0);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getTileSet()->name, "low") << "the turned tiles reach no higher tileset";
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 3);
+    const uint32_t turned = TMX_TILE_ROTATED_HEXAGONAL_120_FLAG;
+    EXPECT_EQ(layer->getTiles()[1], 1 | turned | TMX_TILE_HORIZONTAL_FLAG) << "the GID keeps its bits";
+    EXPECT_EQ(log,
+        "TMXTiledMap: layer \"turned\" of " + kMaps
+            + "turned.tmx has 2 tiles turned by 120 degrees, which are drawn unturned\n");
+
+    drawAt100(map);
+    EXPECT_EQ(quarters(100, 100), (Quarters { kRed, kGreen, kBlue, kWhite })) << "tile 1";
+    EXPECT_EQ(quarters(132, 100), (Quarters { kGreen, kRed, kWhite, kBlue })) << "tile 1 mirrored";
+    EXPECT_EQ(quarters(164, 100), (Quarters { kYellow, kYellow, kYellow, kYellow })) << "tile 2";
 }
 
 TEST_F(TMXTiledMapTest, PickerLayoutObjectsAreFoundByName)

@@ -160,3 +160,12 @@ write_map("picker.tmx", "\n".join([
     layer("background", 25, 15, base64_data([1 + i % 2 for i in range(25 * 15)])),
     ' <objectgroup name="data">\n' + objects + ' </objectgroup>',
 ]), 25, 15)
+
+# Tiles turned by 120 degrees, a hexagonal rotation (0x10000000): tile 1 turned, then turned and
+# mirrored, then tile 2. Two tilesets, so a layer reaching only the lower one must draw from it.
+R = 0x10000000
+write_map("turned.tmx", "\n".join([
+    tileset(1, "low"),
+    tileset(33, "high"),
+    layer("turned", 3, 1, base64_data([1 | R, 1 | R | H, 2])),
+]), 3, 1)
