@@ -87,8 +87,11 @@ private:
     void startObject(const ValueMap& attributes);
     void startProperty(const ValueMap& attributes);
     void startPoints(const ValueMap& attributes, const char* key);
+    void startChunk();
     // Decodes the collected base64 text into the last layer's tiles.
     void endBase64Data();
+    // The rest of the current layer's data is not read: the layer keeps empty cells.
+    void skipLayerData();
 
     // The map file's directory with its "/", or the resource directory, joined to a relative path.
     std::string pathBesideMap(const std::string& relativePath) const;
@@ -117,6 +120,8 @@ private:
     bool _recordFirstGID = true;
     // Set while an external tileset file is read: such a file may not name another one.
     bool _inExternalTileset = false;
+    // Said once per map.
+    bool _infiniteMapReported = false;
 };
 
 }  // namespace kite

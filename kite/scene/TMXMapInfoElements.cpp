@@ -108,6 +108,7 @@ void TMXMapInfo::startElement(void*, const char* name, const char** attributeLis
         { "property", [](TMXMapInfo& reader, const ValueMap& a) { reader.startProperty(a); } },
         { "polygon", [](TMXMapInfo& reader, const ValueMap& a) { reader.startPoints(a, "points"); } },
         { "polyline", [](TMXMapInfo& reader, const ValueMap& a) { reader.startPoints(a, "polylinePoints"); } },
+        { "chunk", [](TMXMapInfo& reader, const ValueMap&) { reader.startChunk(); } },
     };
     for (const Element& element : elements) {
         if (std::strcmp(name, element.name) == 0) {
@@ -173,8 +174,9 @@ void TMXMapInfo::startTileset(const ValueMap& attributes)
 void TMXMapInfo::startTile(const ValueMap& attributes)
 {
     if (_parentElement == TMXProperty::LAYER) {
+        // Only data without an encoding gives its tiles as elements.
         TMXLayerInfo* layer = lastLayer();
-        if (layer && layer->tiles && _xmlTileIndex < layer->cellCount())
+        if (layer && layer->tiles && (_layerAttribs & TMX_LAYER_ATTRIB_NONE) && _xmlTileIndex < layer->cellCount())
             layer->tiles[_xmlTileIndex++] = gid(attributes, "gid");
         return;
     }
@@ -250,15 +252,35 @@ void TMXMapInfo::startData(const ValueMap& attributes)
     } else if (encoding == "base64") {
         _layerAttribs = TMX_LAYER_ATTRIB_BASE64;
         _storingCharacters = true;
-        if (compression == "gzip")
+        if (compression == "gzip") {
             _layerAttribs |= TMX_LAYER_ATTRIB_GZIP;
-        else if (compression == "zlib")
+        } else if (compression == "zlib") {
             _layerAttribs |= TMX_LAYER_ATTRIB_ZLIB;
+        } else if (!compression.empty()) {
+            skipLayerData();
+            log("TMXMapInfo: layer \"%s\" in %s uses the compression \"%s\", which is not read; the layer stays empty",
+                layer->name.c_str(), _TMXFileName.c_str(), compression.c_str());
+        }
     } else {
-        _layerAttribs = 0;
+        skipLayerData();
         log("TMXMapInfo: layer \"%s\" in %s uses the encoding \"%s\", which is not read; the layer stays empty",
             layer->name.c_str(), _TMXFileName.c_str(), encoding.c_str());
     }
+}
+
+void TMXMapInfo::startChunk()
+{
+    // An infinite map keeps each layer in chunks placed around the origin: poured into the layer row by
+    // row they would scramble it.
+    if (_parentElement != TMXProperty::LAYER || !lastLayer())
+        return;
+    if (!_infiniteMapReported) {
+        _infiniteMapReported = true;
+        log("TMXMapInfo: %s is an infinite map (layer data in chunks), which is not read; its tile layers stay empty",
+            _TMXFileName.c_str());
+    }
+    if (_layerAttribs != 0)
+        skipLayerData();
 }
 
 void TMXMapInfo::startObject(const ValueMap& attributes)

@@ -4,6 +4,7 @@
 #include "tests/support/GLTestFixture.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,30 @@ protected:
         return std::vector<uint32_t>(layer->tiles, layer->tiles + layer->cellCount());
     }
 
+    // Reads a map and keeps the log lines that reading wrote.
+    static TMXMapInfo* readLogged(const std::string& name, std::vector<std::string>* lines)
+    {
+        testing::internal::CaptureStdout();
+        TMXMapInfo* info = read(name);
+        std::istringstream log(testing::internal::GetCapturedStdout());
+        for (std::string line; std::getline(log, line);)
+            lines->push_back(line);
+        return info;
+    }
+
+    // The lines that hold every one of the texts.
+    static std::vector<std::string> linesWith(const std::vector<std::string>& lines, std::vector<std::string> texts)
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : lines) {
+            bool all = true;
+            for (const std::string& text : texts)
+                all = all && line.find(text) != std::string::npos;
+            if (all)
+                found.push_back(line);
+        }
+        return found;
+    }
 };
 
 std::vector<uint32_t> checker()
@@ -115,6 +140,34 @@ TEST_F(TMXMapInfoTest, BrokenLayerDataGivesWholeZeroFilledLayersOrNone)
     EXPECT_EQ(layerNamed(info, "nodata")->tiles, nullptr) << "a tile element without a data array is ignored";
     EXPECT_EQ(tilesOf(layerNamed(info, "afterwards")), (std::vector<uint32_t> { 1, 1, 1, 1 }))
         << "the layers before leave nothing behind";
+}
+
+TEST_F(TMXMapInfoTest, LayerDataInAFormNotReadStaysEmptyAndIsNamedOnce)
+{
+    struct Case {
+        const char* map;
+        std::vector<const char*> emptyLayers;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        { "unread.tmx", { "zstd" },
+            { "TMXMapInfo: layer \"zstd\" in " + kMaps + "unread.tmx", "compression \"zstd\"" } },
+        // One line for the map, not one per layer or per chunk.
+        { "infinite.tmx", { "base64", "elements" }, { "TMXMapInfo: " + kMaps + "infinite.tmx", "infinite map" } },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        TMXMapInfo* info = readLogged(c.map, &log);
+        ASSERT_NE(info, nullptr) << c.map;
+        for (const char* name : c.emptyLayers) {
+            const TMXLayerInfo* layer = layerNamed(info, name);
+            EXPECT_EQ(tilesOf(layer), std::vector<uint32_t>(layer->cellCount(), 0)) << c.map << ": " << name;
+        }
+        EXPECT_EQ(linesWith(log, c.said).size(), 1u) << c.map << " wrote:\n" << ::testing::PrintToString(log);
+    }
+    std::vector<std::string> log;
+    EXPECT_EQ(tilesOf(layerNamed(readLogged("unread.tmx", &log), "plain")), (std::vector<uint32_t> { 1, 2 }))
+        << "the next layer is read as usual";
 }
 
 TEST_F(TMXMapInfoTest, ExternalTilesetsTakeTheMapsFirstGidAndMayNotNestAnother)

@@ -151,6 +151,16 @@ TEST_F(TMXTiledMapTest, DistinctFlippedAndTurnedTilesDrawAsPixels)
         << "cell (1, 1): diagonal and horizontal flags, a quarter turn clockwise";
 }
 
+TEST_F(TMXTiledMapTest, LayersThatAreNotReadGetNoNode)
+{
+    const std::pair<const char*, int> cases[] = { { "unread.tmx", 1 }, { "infinite.tmx", 0 } };
+    for (const auto& [name, layers] : cases) {
+        TMXTiledMap* map = load(name);
+        ASSERT_NE(map, nullptr) << name;
+        EXPECT_EQ(map->getChildrenCount(), layers) << name;
+    }
+}
+
 TEST_F(TMXTiledMapTest, TilesTurnedBy120DegreesDrawTheirTileUnturnedAndKeepTheirFlips)
 {
     testing::internal::CaptureStdout();

@@ -58,10 +58,10 @@ def tileset(firstgid=1, name="tiles", extra=""):
             '  <image source="tiles.png" width="64" height="32"/>%s\n </tileset>' % (firstgid, name, extra))
 
 
-def write_map(name, body, width, height, tilewidth=32, tileheight=32, orientation="orthogonal"):
+def write_map(name, body, width, height, tilewidth=32, tileheight=32, orientation="orthogonal", extra=""):
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<map version="1.0" orientation="%s" width="%d" height="%d" tilewidth="%d" tileheight="%d">\n%s\n</map>\n'
-            % (orientation, width, height, tilewidth, tileheight, body))
+            '<map version="1.0" orientation="%s" width="%d" height="%d" tilewidth="%d" tileheight="%d"%s>\n%s\n</map>\n'
+            % (orientation, width, height, tilewidth, tileheight, extra, body))
     (HERE / name).write_text(text)
 
 
@@ -160,6 +160,30 @@ write_map("picker.tmx", "\n".join([
     layer("background", 25, 15, base64_data([1 + i % 2 for i in range(25 * 15)])),
     ' <objectgroup name="data">\n' + objects + ' </objectgroup>',
 ]), 25, 15)
+
+# Layers the reader does not read: zstd-compressed data (only the zstd magic number and a few bytes
+# here), then a plain layer that is read as usual.
+write_map("unread.tmx", "\n".join([
+    tileset(),
+    layer("zstd", 2, 1, base64_data(None, "zstd", raw=struct.pack("<I", 0xFD2FB528) + bytes(8))),
+    layer("plain", 2, 1, base64_data([1, 2])),
+]), 2, 1)
+
+
+def chunk(x, y, width, height, text):
+    return '<chunk x="%d" y="%d" width="%d" height="%d">%s</chunk>' % (x, y, width, height, text)
+
+
+# An infinite map: its layers' data come in chunks, base64 or tile elements.
+chunk_gids = [1, 2, 2, 1]
+write_map("infinite.tmx", "\n".join([
+    tileset(),
+    layer("base64", 4, 2, '<data encoding="base64" compression="zlib">\n   '
+          + chunk(-2, 0, 2, 2, base64.b64encode(zlib.compress(gids(chunk_gids))).decode())
+          + chunk(0, 0, 2, 2, base64.b64encode(zlib.compress(gids(chunk_gids))).decode()) + '\n  </data>'),
+    layer("elements", 4, 2, '<data>\n   ' + chunk(0, 0, 2, 2, "".join('<tile gid="%d"/>' % g for g in chunk_gids))
+          + chunk(2, 0, 2, 2, "".join('<tile gid="%d"/>' % g for g in chunk_gids)) + '\n  </data>'),
+]), 4, 2, extra=' infinite="1"')
 
 # Tiles turned by 120 degrees, a hexagonal rotation (0x10000000): tile 1 turned, then turned and
 # mirrored, then tile 2. Two tilesets, so a layer reaching only the lower one must draw from it.
