@@ -95,6 +95,9 @@ private:
 
     // The map file's directory with its "/", or the resource directory, joined to a relative path.
     std::string pathBesideMap(const std::string& relativePath) const;
+    // Where a tileset's image is: beside the tileset file it is named in, if found there, else beside
+    // the map.
+    std::string imagePath(const std::string& source) const;
     TMXLayerInfo* lastLayer() const { return _layers.empty() ? nullptr : _layers.back(); }
     TMXTilesetInfo* lastTileset() const { return _tilesets.empty() ? nullptr : _tilesets.back(); }
     TMXObjectGroup* lastObjectGroup() const { return _objectGroups.empty() ? nullptr : _objectGroups.back(); }
@@ -118,8 +121,9 @@ private:
     ValueMapIntKey _tileProperties;
     int32_t _currentFirstGID = -1;
     bool _recordFirstGID = true;
-    // Set while an external tileset file is read: such a file may not name another one.
-    bool _inExternalTileset = false;
+    // The full path of the external tileset file being read, else empty: such a file may not name
+    // another one.
+    std::string _externalTilesetFile;
     // Said once per map.
     bool _infiniteMapReported = false;
 };

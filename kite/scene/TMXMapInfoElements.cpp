@@ -139,7 +139,7 @@ void TMXMapInfo::startTileset(const ValueMap& attributes)
     const std::string source = text(attributes, "source");
     if (!source.empty()) {
         // One level only: a tileset file that named another (or itself) could recurse without end.
-        if (_inExternalTileset) {
+        if (!_externalTilesetFile.empty()) {
             log("TMXMapInfo: a tileset file may not name another one (\"%s\" in %s); ignored", source.c_str(),
                 _TMXFileName.c_str());
             return;
@@ -147,10 +147,10 @@ void TMXMapInfo::startTileset(const ValueMap& attributes)
         const std::string path = FileUtils::getInstance()->fullPathForFilename(pathBesideMap(source));
         _currentFirstGID = std::max(integer(attributes, "firstgid"), 0);
         _recordFirstGID = false;
-        _inExternalTileset = true;
+        _externalTilesetFile = path;
         if (!parseXMLFile(path))
             log("TMXMapInfo: cannot read the tileset file \"%s\" named by %s", source.c_str(), _TMXFileName.c_str());
-        _inExternalTileset = false;
+        _externalTilesetFile.clear();
         return;
     }
 
@@ -230,7 +230,24 @@ void TMXMapInfo::startObjectGroup(const ValueMap& attributes)
 void TMXMapInfo::startImage(const ValueMap& attributes)
 {
     if (TMXTilesetInfo* tileset = lastTileset())
-        tileset->sourceImage = pathBesideMap(text(attributes, "source"));
+        tileset->sourceImage = imagePath(text(attributes, "source"));
+}
+
+std::string TMXMapInfo::imagePath(const std::string& source) const
+{
+    if (_externalTilesetFile.empty())
+        return pathBesideMap(source);
+    // The map editor names the image relative to the tileset file; older maps name it relative to the map.
+    FileUtils* files = FileUtils::getInstance();
+    const std::string besideFile = files->fullPathFromRelativeFile(source, _externalTilesetFile);
+    if (files->isFileExist(besideFile))
+        return besideFile;
+    const std::string besideMap = pathBesideMap(source);
+    if (!files->isFileExist(besideMap))
+        log("TMXMapInfo: the image \"%s\" of the tileset file \"%s\" is neither beside it (\"%s\") nor beside the map "
+            "(\"%s\")",
+            source.c_str(), _externalTilesetFile.c_str(), besideFile.c_str(), besideMap.c_str());
+    return besideMap;
 }
 
 void TMXMapInfo::startData(const ValueMap& attributes)

@@ -170,6 +170,25 @@ TEST_F(TMXMapInfoTest, LayerDataInAFormNotReadStaysEmptyAndIsNamedOnce)
         << "the next layer is read as usual";
 }
 
+TEST_F(TMXMapInfoTest, ATilesetFileFindsItsImageBesideItselfFirstThenBesideTheMap)
+{
+    std::vector<std::string> log;
+    TMXMapInfo* info = readLogged("far_tilesets.tmx", &log);
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getTilesets().size(), 3);
+    EXPECT_EQ(info->getTilesets().at(0)->name, "near");
+    EXPECT_EQ(info->getTilesets().at(0)->sourceImage, kMaps + "sets/tiles.png")
+        << "beside the tileset file, though the map has a tiles.png beside it too";
+    EXPECT_EQ(info->getTilesets().at(1)->name, "mapside");
+    EXPECT_EQ(info->getTilesets().at(1)->sourceImage, kMaps + "sets/tiles.png") << "named relative to the map";
+
+    EXPECT_EQ(info->getTilesets().at(2)->sourceImage, kMaps + "lost.png") << "the map's side when found nowhere";
+    EXPECT_EQ(linesWith(log, { "lost.png" }),
+        (std::vector<std::string> { "TMXMapInfo: the image \"lost.png\" of the tileset file \"" + kMaps
+            + "sets/lost.tsx\" is neither beside it (\"" + kMaps + "sets/lost.png\") nor beside the map (\"" + kMaps
+            + "lost.png\")" }));
+}
+
 TEST_F(TMXMapInfoTest, ExternalTilesetsTakeTheMapsFirstGidAndMayNotNestAnother)
 {
     TMXMapInfo* info = read("external.tmx");

@@ -27,6 +27,8 @@ const Pixel kGreen { 0, 255, 0, 255 };
 const Pixel kBlue { 0, 0, 255, 255 };
 const Pixel kWhite { 255, 255, 255, 255 };
 const Pixel kYellow { 255, 255, 0, 255 };
+const Pixel kMagenta { 255, 0, 255, 255 };
+const Pixel kCyan { 0, 255, 255, 255 };
 using Quarters = std::array<Pixel, 4>;
 
 // Maps built and drawn by the director into the 800 x 480 window.
@@ -181,6 +183,21 @@ TEST_F(TMXTiledMapTest, TilesTurnedBy120DegreesDrawTheirTileUnturnedAndKeepTheir
     EXPECT_EQ(quarters(100, 100), (Quarters { kRed, kGreen, kBlue, kWhite })) << "tile 1";
     EXPECT_EQ(quarters(132, 100), (Quarters { kGreen, kRed, kWhite, kBlue })) << "tile 1 mirrored";
     EXPECT_EQ(quarters(164, 100), (Quarters { kYellow, kYellow, kYellow, kYellow })) << "tile 2";
+}
+
+TEST_F(TMXTiledMapTest, ATilesetFileInAnotherFolderDrawsTheImageBesideIt)
+{
+    TMXTiledMap* map = load("far_tilesets.tmx");
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getChildrenCount(), 2) << "the layer of the tileset whose image is nowhere is left out";
+    EXPECT_EQ(layerTagged(map, 0)->getLayerName(), "near");
+    EXPECT_EQ(layerTagged(map, 1)->getLayerName(), "mapside");
+
+    drawAt100(map);
+    EXPECT_EQ(quarters(100, 100), (Quarters { kMagenta, kMagenta, kMagenta, kMagenta }))
+        << "cell (0, 0): tile 1 of the image beside the tileset file";
+    EXPECT_EQ(quarters(132, 100), (Quarters { kCyan, kCyan, kCyan, kCyan }))
+        << "cell (1, 0): tile 2 of the image named relative to the map";
 }
 
 TEST_F(TMXTiledMapTest, PickerLayoutObjectsAreFoundByName)

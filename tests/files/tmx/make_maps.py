@@ -193,3 +193,28 @@ write_map("turned.tmx", "\n".join([
     tileset(33, "high"),
     layer("turned", 3, 1, base64_data([1 | R, 1 | R | H, 2])),
 ]), 3, 1)
+
+# Tileset files in a folder of their own. sets/tiles.png is 64 x 32: tile 1 magenta, tile 2 cyan.
+(HERE / "sets").mkdir(exist_ok=True)
+magenta, cyan = (255, 0, 255, 255), (0, 255, 255, 255)
+write_png("sets/tiles.png", [[magenta] * 32 + [cyan] * 32 for _ in range(32)])
+
+
+def tileset_file(name, image):
+    (HERE / "sets" / (name + ".tsx")).write_text(
+        '<?xml version="1.0" encoding="UTF-8"?>\n'
+        '<tileset name="%s" tilewidth="32" tileheight="32">\n <image source="%s" width="64" height="32"/>\n</tileset>\n'
+        % (name, image))
+
+
+tileset_file("near", "tiles.png")  # beside the tileset file, as the map editor writes it
+tileset_file("mapside", "sets/tiles.png")  # relative to the map
+tileset_file("lost", "lost.png")  # nowhere
+write_map("far_tilesets.tmx", "\n".join([
+    ' <tileset firstgid="1" source="sets/near.tsx"/>',
+    ' <tileset firstgid="3" source="sets/mapside.tsx"/>',
+    ' <tileset firstgid="5" source="sets/lost.tsx"/>',
+    layer("near", 2, 1, base64_data([1, 2])),
+    layer("mapside", 2, 1, base64_data([0, 4])),
+    layer("lost", 2, 1, base64_data([5, 6])),
+]), 2, 1)
