@@ -98,6 +98,11 @@ private:
     // Where a tileset's image is: beside the tileset file it is named in, if found there, else beside
     // the map.
     std::string imagePath(const std::string& source) const;
+    // The file being read: the map, or one of its tileset files.
+    const std::string& currentFile() const
+    {
+        return _externalTilesetFile.empty() ? _TMXFileName : _externalTilesetFile;
+    }
     TMXLayerInfo* lastLayer() const { return _layers.empty() ? nullptr : _layers.back(); }
     TMXTilesetInfo* lastTileset() const { return _tilesets.empty() ? nullptr : _tilesets.back(); }
     TMXObjectGroup* lastObjectGroup() const { return _objectGroups.empty() ? nullptr : _objectGroups.back(); }
@@ -124,8 +129,9 @@ private:
     // The full path of the external tileset file being read, else empty: such a file may not name
     // another one.
     std::string _externalTilesetFile;
-    // Said once per map.
+    // What is said once: per map that it is infinite, per tileset that its tiles have rectangles.
     bool _infiniteMapReported = false;
+    bool _tileRectsReported = false;
 };
 
 }  // namespace kite

@@ -83,6 +83,27 @@ float contentScaleFactor()
     return director ? director->getContentScaleFactor() : 1.0f;
 }
 
+// Hexagonal tiles are placed staggered on x and staggered ones on y; a map staggered on the other axis
+// is placed the same way, so it is said.
+void reportUnplacedStaggerAxis(const std::string& mapFile, const std::string& orientation, const std::string& axis)
+{
+    const char* placed = orientation == "hexagonal" ? "x" : orientation == "staggered" ? "y" : nullptr;
+    if (placed && !axis.empty() && axis != placed)
+        log("TMXMapInfo: %s is a %s map with the stagger axis \"%s\", which is not placed; its tiles are placed as on "
+            "the axis \"%s\"",
+            mapFile.c_str(), orientation.c_str(), axis.c_str(), placed);
+}
+
+// Rectangles of their own cut a tileset's tiles out of its image in place of the grid.
+bool hasTileRectangle(const ValueMap& attributes)
+{
+    for (const char* name : { "x", "y", "width", "height" }) {
+        if (attributes.count(name))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TMXMapInfo::startElement(void*, const char* name, const char** attributeList)
@@ -132,6 +153,7 @@ void TMXMapInfo::startMap(const ValueMap& attributes)
     _mapSize = Size(number(attributes, "width"), number(attributes, "height"));
     _tileSize = Size(number(attributes, "tilewidth"), number(attributes, "tileheight"));
     _parentElement = TMXProperty::MAP;
+    reportUnplacedStaggerAxis(_TMXFileName, orientation, text(attributes, "staggeraxis"));
 }
 
 void TMXMapInfo::startTileset(const ValueMap& attributes)
@@ -169,6 +191,7 @@ void TMXMapInfo::startTileset(const ValueMap& attributes)
     tileset->tileSize = Size(number(attributes, "tilewidth"), number(attributes, "tileheight"));
     _tilesets.pushBack(tileset);
     tileset->release();
+    _tileRectsReported = false;
 }
 
 void TMXMapInfo::startTile(const ValueMap& attributes)
@@ -183,6 +206,12 @@ void TMXMapInfo::startTile(const ValueMap& attributes)
     TMXTilesetInfo* tileset = lastTileset();
     if (!tileset)
         return;
+    if (!_tileRectsReported && hasTileRectangle(attributes)) {
+        _tileRectsReported = true;
+        log("TMXMapInfo: tileset \"%s\" in %s places its tiles by rectangles of their own, which are not read; its "
+            "image is cut as a grid",
+            tileset->name.c_str(), currentFile().c_str());
+    }
     _parentGID = tileset->firstGid + static_cast<uint32_t>(integer(attributes, "id"));
     _tileProperties[static_cast<int>(_parentGID)] = Value(ValueMap());
     _parentElement = TMXProperty::TILE;

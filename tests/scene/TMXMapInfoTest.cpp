@@ -170,6 +170,52 @@ TEST_F(TMXMapInfoTest, LayerDataInAFormNotReadStaysEmptyAndIsNamedOnce)
         << "the next layer is read as usual";
 }
 
+TEST_F(TMXMapInfoTest, AStaggerAxisThatIsNotPlacedIsSaidOncePerMap)
+{
+    struct Case {
+        const char* map;
+        const char* said;  // null: nothing
+    };
+    const Case cases[] = {
+        { "hexagonal_y.tmx",
+            "is a hexagonal map with the stagger axis \"y\", which is not placed; its tiles are placed as on the axis "
+            "\"x\"" },
+        { "staggered_x.tmx",
+            "is a staggered map with the stagger axis \"x\", which is not placed; its tiles are placed as on the axis "
+            "\"y\"" },
+        { "hexagonal_x.tmx", nullptr },
+        { "staggered_y.tmx", nullptr },
+        { "layers.tmx", nullptr },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        ASSERT_NE(readLogged(c.map, &log), nullptr) << c.map;
+        EXPECT_EQ(linesWith(log, { "stagger axis" }).size(), c.said ? 1u : 0u) << c.map;
+        if (c.said)
+            EXPECT_EQ(linesWith(log, { "TMXMapInfo: " + kMaps + c.map, c.said }).size(), 1u)
+                << ::testing::PrintToString(log);
+    }
+}
+
+TEST_F(TMXMapInfoTest, TilesetsWithRectanglesPerTileAreSaidOnceEach)
+{
+    std::vector<std::string> log;
+    TMXMapInfo* info = readLogged("tile_rects.tmx", &log);
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getTilesets().size(), 3);
+    EXPECT_EQ(linesWith(log, { "rectangles" }).size(), 2u) << ::testing::PrintToString(log);
+    for (const char* tileset : { "\"rects\"", "\"more_rects\"" }) {
+        EXPECT_EQ(linesWith(log,
+                      { "TMXMapInfo: tileset " + std::string(tileset) + " in " + kMaps + "tile_rects.tmx",
+                          "rectangles of their own, which are not read; its image is cut as a grid" })
+                      .size(),
+            1u)
+            << tileset;
+    }
+    EXPECT_EQ(info->getTileProperties().at(5).asValueMap().at("kind").asString(), "solid")
+        << "the grid tileset's tiles are read as before";
+}
+
 TEST_F(TMXMapInfoTest, ATilesetFileFindsItsImageBesideItselfFirstThenBesideTheMap)
 {
     std::vector<std::string> log;

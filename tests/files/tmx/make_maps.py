@@ -185,6 +185,16 @@ write_map("infinite.tmx", "\n".join([
           + chunk(2, 0, 2, 2, "".join('<tile gid="%d"/>' % g for g in chunk_gids)) + '\n  </data>'),
 ]), 4, 2, extra=' infinite="1"')
 
+# Hexagonal and staggered maps on each stagger axis, two layers each.
+for orientation in ("hexagonal", "staggered"):
+    for axis in ("x", "y"):
+        write_map("%s_%s.tmx" % (orientation, axis), "\n".join([
+            tileset(),
+            layer("one", 2, 2, base64_data([1, 2, 2, 1])),
+            layer("two", 2, 2, base64_data([2, 1, 1, 2])),
+        ]), 2, 2, orientation=orientation,
+            extra=' staggeraxis="%s" staggerindex="odd"%s' % (axis, ' hexsidelength="16"' if orientation == "hexagonal" else ""))
+
 # Tiles turned by 120 degrees, a hexagonal rotation (0x10000000): tile 1 turned, then turned and
 # mirrored, then tile 2. Two tilesets, so a layer reaching only the lower one must draw from it.
 R = 0x10000000
@@ -217,4 +227,14 @@ write_map("far_tilesets.tmx", "\n".join([
     layer("near", 2, 1, base64_data([1, 2])),
     layer("mapside", 2, 1, base64_data([0, 4])),
     layer("lost", 2, 1, base64_data([5, 6])),
+]), 2, 1)
+
+# Tilesets whose tiles are rectangles of one shared image: two of them, and one whose tiles only
+# carry properties.
+rect_tiles = '\n  <tile id="0" x="32" y="0" width="32" height="32"/>\n  <tile id="1" x="0" y="0" width="32" height="32"/>'
+write_map("tile_rects.tmx", "\n".join([
+    tileset(1, "rects", rect_tiles),
+    tileset(3, "more_rects", rect_tiles),
+    tileset(5, "grid", '\n  <tile id="0">' + properties(("kind", "solid")) + "\n  </tile>"),
+    layer("ground", 2, 1, base64_data([1, 2])),
 ]), 2, 1)
