@@ -175,7 +175,7 @@ void TMXLayer::parseInternalProperties()
 
 Sprite* TMXLayer::appendTileForGID(uint32_t gid, const Vec2& cell)
 {
-    if (gid == 0 || (gid & TMX_TILE_FLIPPED_MASK) < _tileSet->firstGid)
+    if (gid == 0 || (gid & TMX_TILE_GID_MASK) < _tileSet->firstGid)
         return nullptr;
     Rect rect = _tileSet->getRectForGID(gid);
     rect = Rect(rect.origin.x / _contentScaleFactor, rect.origin.y / _contentScaleFactor,

@@ -104,6 +104,15 @@ void TMXMapInfo::textHandler(void*, const char* text, int length)
         _currentString.append(text, static_cast<size_t>(length));
 }
 
+void TMXMapInfo::skipLayerData()
+{
+    _layerAttribs = 0;
+    _storingCharacters = false;
+    _currentString.clear();
+    if (TMXLayerInfo* layer = lastLayer(); layer && layer->tiles)
+        std::fill_n(layer->tiles, layer->cellCount(), 0u);
+}
+
 void TMXMapInfo::endBase64Data()
 {
     TMXLayerInfo* layer = lastLayer();

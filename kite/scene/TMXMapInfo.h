@@ -87,11 +87,22 @@ private:
     void startObject(const ValueMap& attributes);
     void startProperty(const ValueMap& attributes);
     void startPoints(const ValueMap& attributes, const char* key);
+    void startChunk();
     // Decodes the collected base64 text into the last layer's tiles.
     void endBase64Data();
+    // The rest of the current layer's data is not read: the layer keeps empty cells.
+    void skipLayerData();
 
     // The map file's directory with its "/", or the resource directory, joined to a relative path.
     std::string pathBesideMap(const std::string& relativePath) const;
+    // Where a tileset's image is: beside the tileset file it is named in, if found there, else beside
+    // the map.
+    std::string imagePath(const std::string& source) const;
+    // The file being read: the map, or one of its tileset files.
+    const std::string& currentFile() const
+    {
+        return _externalTilesetFile.empty() ? _TMXFileName : _externalTilesetFile;
+    }
     TMXLayerInfo* lastLayer() const { return _layers.empty() ? nullptr : _layers.back(); }
     TMXTilesetInfo* lastTileset() const { return _tilesets.empty() ? nullptr : _tilesets.back(); }
     TMXObjectGroup* lastObjectGroup() const { return _objectGroups.empty() ? nullptr : _objectGroups.back(); }
@@ -115,8 +126,12 @@ private:
     ValueMapIntKey _tileProperties;
     int32_t _currentFirstGID = -1;
     bool _recordFirstGID = true;
-    // Set while an external tileset file is read: such a file may not name another one.
-    bool _inExternalTileset = false;
+    // The full path of the external tileset file being read, else empty: such a file may not name
+    // another one.
+    std::string _externalTilesetFile;
+    // What is said once: per map that it is infinite, per tileset that its tiles have rectangles.
+    bool _infiniteMapReported = false;
+    bool _tileRectsReported = false;
 };
 
 }  // namespace kite

@@ -83,6 +83,27 @@ float contentScaleFactor()
     return director ? director->getContentScaleFactor() : 1.0f;
 }
 
+// Hexagonal tiles are placed staggered on x and staggered ones on y; a map staggered on the other axis
+// is placed the same way, so it is said.
+void reportUnplacedStaggerAxis(const std::string& mapFile, const std::string& orientation, const std::string& axis)
+{
+    const char* placed = orientation == "hexagonal" ? "x" : orientation == "staggered" ? "y" : nullptr;
+    if (placed && !axis.empty() && axis != placed)
+        log("TMXMapInfo: %s is a %s map with the stagger axis \"%s\", which is not placed; its tiles are placed as on "
+            "the axis \"%s\"",
+            mapFile.c_str(), orientation.c_str(), axis.c_str(), placed);
+}
+
+// Rectangles of their own cut a tileset's tiles out of its image in place of the grid.
+bool hasTileRectangle(const ValueMap& attributes)
+{
+    for (const char* name : { "x", "y", "width", "height" }) {
+        if (attributes.count(name))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TMXMapInfo::startElement(void*, const char* name, const char** attributeList)
@@ -108,6 +129,7 @@ void TMXMapInfo::startElement(void*, const char* name, const char** attributeLis
         { "property", [](TMXMapInfo& reader, const ValueMap& a) { reader.startProperty(a); } },
         { "polygon", [](TMXMapInfo& reader, const ValueMap& a) { reader.startPoints(a, "points"); } },
         { "polyline", [](TMXMapInfo& reader, const ValueMap& a) { reader.startPoints(a, "polylinePoints"); } },
+        { "chunk", [](TMXMapInfo& reader, const ValueMap&) { reader.startChunk(); } },
     };
     for (const Element& element : elements) {
         if (std::strcmp(name, element.name) == 0) {
@@ -131,6 +153,7 @@ void TMXMapInfo::startMap(const ValueMap& attributes)
     _mapSize = Size(number(attributes, "width"), number(attributes, "height"));
     _tileSize = Size(number(attributes, "tilewidth"), number(attributes, "tileheight"));
     _parentElement = TMXProperty::MAP;
+    reportUnplacedStaggerAxis(_TMXFileName, orientation, text(attributes, "staggeraxis"));
 }
 
 void TMXMapInfo::startTileset(const ValueMap& attributes)
@@ -138,7 +161,7 @@ void TMXMapInfo::startTileset(const ValueMap& attributes)
     const std::string source = text(attributes, "source");
     if (!source.empty()) {
         // One level only: a tileset file that named another (or itself) could recurse without end.
-        if (_inExternalTileset) {
+        if (!_externalTilesetFile.empty()) {
             log("TMXMapInfo: a tileset file may not name another one (\"%s\" in %s); ignored", source.c_str(),
                 _TMXFileName.c_str());
             return;
@@ -146,10 +169,10 @@ void TMXMapInfo::startTileset(const ValueMap& attributes)
         const std::string path = FileUtils::getInstance()->fullPathForFilename(pathBesideMap(source));
         _currentFirstGID = std::max(integer(attributes, "firstgid"), 0);
         _recordFirstGID = false;
-        _inExternalTileset = true;
+        _externalTilesetFile = path;
         if (!parseXMLFile(path))
             log("TMXMapInfo: cannot read the tileset file \"%s\" named by %s", source.c_str(), _TMXFileName.c_str());
-        _inExternalTileset = false;
+        _externalTilesetFile.clear();
         return;
     }
 
@@ -168,19 +191,27 @@ void TMXMapInfo::startTileset(const ValueMap& attributes)
     tileset->tileSize = Size(number(attributes, "tilewidth"), number(attributes, "tileheight"));
     _tilesets.pushBack(tileset);
     tileset->release();
+    _tileRectsReported = false;
 }
 
 void TMXMapInfo::startTile(const ValueMap& attributes)
 {
     if (_parentElement == TMXProperty::LAYER) {
+        // Only data without an encoding gives its tiles as elements.
         TMXLayerInfo* layer = lastLayer();
-        if (layer && layer->tiles && _xmlTileIndex < layer->cellCount())
+        if (layer && layer->tiles && (_layerAttribs & TMX_LAYER_ATTRIB_NONE) && _xmlTileIndex < layer->cellCount())
             layer->tiles[_xmlTileIndex++] = gid(attributes, "gid");
         return;
     }
     TMXTilesetInfo* tileset = lastTileset();
     if (!tileset)
         return;
+    if (!_tileRectsReported && hasTileRectangle(attributes)) {
+        _tileRectsReported = true;
+        log("TMXMapInfo: tileset \"%s\" in %s places its tiles by rectangles of their own, which are not read; its "
+            "image is cut as a grid",
+            tileset->name.c_str(), currentFile().c_str());
+    }
     _parentGID = tileset->firstGid + static_cast<uint32_t>(integer(attributes, "id"));
     _tileProperties[static_cast<int>(_parentGID)] = Value(ValueMap());
     _parentElement = TMXProperty::TILE;
@@ -228,7 +259,24 @@ void TMXMapInfo::startObjectGroup(const ValueMap& attributes)
 void TMXMapInfo::startImage(const ValueMap& attributes)
 {
     if (TMXTilesetInfo* tileset = lastTileset())
-        tileset->sourceImage = pathBesideMap(text(attributes, "source"));
+        tileset->sourceImage = imagePath(text(attributes, "source"));
+}
+
+std::string TMXMapInfo::imagePath(const std::string& source) const
+{
+    if (_externalTilesetFile.empty())
+        return pathBesideMap(source);
+    // The map editor names the image relative to the tileset file; older maps name it relative to the map.
+    FileUtils* files = FileUtils::getInstance();
+    const std::string besideFile = files->fullPathFromRelativeFile(source, _externalTilesetFile);
+    if (files->isFileExist(besideFile))
+        return besideFile;
+    const std::string besideMap = pathBesideMap(source);
+    if (!files->isFileExist(besideMap))
+        log("TMXMapInfo: the image \"%s\" of the tileset file \"%s\" is neither beside it (\"%s\") nor beside the map "
+            "(\"%s\")",
+            source.c_str(), _externalTilesetFile.c_str(), besideFile.c_str(), besideMap.c_str());
+    return besideMap;
 }
 
 void TMXMapInfo::startData(const ValueMap& attributes)
@@ -250,15 +298,35 @@ void TMXMapInfo::startData(const ValueMap& attributes)
     } else if (encoding == "base64") {
         _layerAttribs = TMX_LAYER_ATTRIB_BASE64;
         _storingCharacters = true;
-        if (compression == "gzip")
+        if (compression == "gzip") {
             _layerAttribs |= TMX_LAYER_ATTRIB_GZIP;
-        else if (compression == "zlib")
+        } else if (compression == "zlib") {
             _layerAttribs |= TMX_LAYER_ATTRIB_ZLIB;
+        } else if (!compression.empty()) {
+            skipLayerData();
+            log("TMXMapInfo: layer \"%s\" in %s uses the compression \"%s\", which is not read; the layer stays empty",
+                layer->name.c_str(), _TMXFileName.c_str(), compression.c_str());
+        }
     } else {
-        _layerAttribs = 0;
+        skipLayerData();
         log("TMXMapInfo: layer \"%s\" in %s uses the encoding \"%s\", which is not read; the layer stays empty",
             layer->name.c_str(), _TMXFileName.c_str(), encoding.c_str());
     }
+}
+
+void TMXMapInfo::startChunk()
+{
+    // An infinite map keeps each layer in chunks placed around the origin: poured into the layer row by
+    // row they would scramble it.
+    if (_parentElement != TMXProperty::LAYER || !lastLayer())
+        return;
+    if (!_infiniteMapReported) {
+        _infiniteMapReported = true;
+        log("TMXMapInfo: %s is an infinite map (layer data in chunks), which is not read; its tile layers stay empty",
+            _TMXFileName.c_str());
+    }
+    if (_layerAttribs != 0)
+        skipLayerData();
 }
 
 void TMXMapInfo::startObject(const ValueMap& attributes)

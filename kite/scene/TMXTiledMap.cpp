@@ -9,6 +9,23 @@
 
 namespace kite {
 
+namespace {
+
+// A hexagonal map may turn a tile by 120 degrees, which a layer does not draw: said once per layer.
+void reportTurnedTiles(const TMXLayer& layer, const std::string& mapFile)
+{
+    const Size& cells = layer.getLayerSize();
+    const int64_t count = static_cast<int64_t>(cells.width) * static_cast<int64_t>(cells.height);
+    const uint32_t* tiles = layer.getTiles();
+    const int64_t turned = std::count_if(
+        tiles, tiles + count, [](uint32_t gid) { return (gid & TMX_TILE_ROTATED_HEXAGONAL_120_FLAG) != 0; });
+    if (turned)
+        log("TMXTiledMap: layer \"%s\" of %s has %lld tiles turned by 120 degrees, which are drawn unturned",
+            layer.getLayerName().c_str(), mapFile.c_str(), static_cast<long long>(turned));
+}
+
+}  // namespace
+
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile)
 {
     auto* map = new (std::nothrow) TMXTiledMap();
@@ -85,6 +102,7 @@ TMXLayer* TMXTiledMap::parseLayer(TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo)
         return nullptr;
     layerInfo->ownTiles = false;
     layer->setupTiles();
+    reportTurnedTiles(*layer, mapInfo->getTMXFileName());
     return layer;
 }
 
@@ -99,7 +117,7 @@ TMXTilesetInfo* TMXTiledMap::tilesetForLayer(TMXLayerInfo* layerInfo, TMXMapInfo
             continue;
         for (int64_t cell = 0; cell < cells; ++cell) {
             const uint32_t gid = layerInfo->tiles[cell];
-            if (gid != 0 && (gid & TMX_TILE_FLIPPED_MASK) >= (*tileset)->firstGid)
+            if (gid != 0 && (gid & TMX_TILE_GID_MASK) >= (*tileset)->firstGid)
                 return *tileset;
         }
     }

@@ -25,7 +25,7 @@ uint32_t columnsIn(const TMXTilesetInfo& tileset)
 
 Rect TMXTilesetInfo::getRectForGID(uint32_t gid) const
 {
-    const uint32_t id = (gid & TMX_TILE_FLIPPED_MASK) - firstGid;
+    const uint32_t id = (gid & TMX_TILE_GID_MASK) - firstGid;
     const uint32_t columns = columnsIn(*this);
     const uint32_t column = columns ? id % columns : id;
     const uint32_t row = columns ? id / columns : 0;

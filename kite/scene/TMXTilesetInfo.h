@@ -8,20 +8,22 @@
 
 namespace kite {
 
-// The top three bits of a tile GID flip the tile; the rest is the GID proper. GID 0 is an empty cell.
+// The top three bits of a tile GID flip the tile and the fourth turns a hexagonal tile by 120 degrees;
+// the rest is the GID proper. GID 0 is an empty cell.
 enum TMXTileFlags : uint32_t {
     TMX_TILE_HORIZONTAL_FLAG = 0x80000000u,
     TMX_TILE_VERTICAL_FLAG = 0x40000000u,
     TMX_TILE_DIAGONAL_FLAG = 0x20000000u,
+    TMX_TILE_ROTATED_HEXAGONAL_120_FLAG = 0x10000000u,
     TMX_TILE_FLIPPED_ALL = TMX_TILE_HORIZONTAL_FLAG | TMX_TILE_VERTICAL_FLAG | TMX_TILE_DIAGONAL_FLAG,
-    TMX_TILE_FLIPPED_MASK = ~TMX_TILE_FLIPPED_ALL,
+    TMX_TILE_GID_MASK = ~(TMX_TILE_FLIPPED_ALL | TMX_TILE_ROTATED_HEXAGONAL_120_FLAG),
 };
 
 // One tileset of a TMX map: an image cut into equal tiles, numbered row by row from the first GID.
 // Sizes are in pixels.
 class TMXTilesetInfo : public Ref {
 public:
-    // The tile's rectangle in the image, from its top left; the flip bits of gid are ignored.
+    // The tile's rectangle in the image, from its top left; the flag bits of gid are ignored.
     Rect getRectForGID(uint32_t gid) const;
 
     std::string name;

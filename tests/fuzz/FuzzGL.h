@@ -4,6 +4,7 @@
 // holding copies of test files that fuzzed inputs may name.
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
@@ -30,7 +31,7 @@ inline bool glReady()
     return ready;
 }
 
-// A fresh folder with copies of the named files of one test-files folder.
+// A fresh folder with copies of the named files of one test-files folder (names may have folders).
 inline std::string scratchFolder(const char* testFolder, std::initializer_list<const char*> names)
 {
     char pattern[] = "/tmp/kite-fuzz-XXXXXX";
@@ -39,8 +40,10 @@ inline std::string scratchFolder(const char* testFolder, std::initializer_list<c
         std::abort();
     const std::string folder = made;
     for (const char* name : names) {
+        const std::filesystem::path copy = folder + "/" + name;
+        std::filesystem::create_directories(copy.parent_path());
         std::ifstream in(std::string(KITE_TEST_FILES_DIR) + testFolder + "/" + name, std::ios::binary);
-        std::ofstream(folder + "/" + name, std::ios::binary) << in.rdbuf();
+        std::ofstream(copy, std::ios::binary) << in.rdbuf();
     }
     return folder;
 }

@@ -15,7 +15,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string mapFile
-        = fuzz::scratchFolder("tmx", { "tiles.png", "external.tsx", "selfref.tsx" }) + "/fuzz.tmx";
+        = fuzz::scratchFolder("tmx",
+              { "tiles.png", "external.tsx", "selfref.tsx", "sets/tiles.png", "sets/near.tsx", "sets/mapside.tsx" })
+        + "/fuzz.tmx";
     if (!fuzz::glReady())
         std::abort();
     std::ofstream(mapFile, std::ios::binary | std::ios::trunc)

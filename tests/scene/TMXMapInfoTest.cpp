@@ -4,6 +4,7 @@
 #include "tests/support/GLTestFixture.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ const std::string kMaps = std::string(KITE_TEST_FILES_DIR) + "tmx/";
 constexpr uint32_t H = TMX_TILE_HORIZONTAL_FLAG;
 constexpr uint32_t V = TMX_TILE_VERTICAL_FLAG;
 constexpr uint32_t D = TMX_TILE_DIAGONAL_FLAG;
+constexpr uint32_t R = TMX_TILE_ROTATED_HEXAGONAL_120_FLAG;
 
 // The reader on its own; objects are placed with the director's content scale factor (1).
 class TMXMapInfoTest : public kite::test::GLTestFixture {
@@ -43,6 +45,31 @@ protected:
         if (!layer->tiles)
             return {};
         return std::vector<uint32_t>(layer->tiles, layer->tiles + layer->cellCount());
+    }
+
+    // Reads a map and keeps the log lines that reading wrote.
+    static TMXMapInfo* readLogged(const std::string& name, std::vector<std::string>* lines)
+    {
+        testing::internal::CaptureStdout();
+        TMXMapInfo* info = read(name);
+        std::istringstream log(testing::internal::GetCapturedStdout());
+        for (std::string line; std::getline(log, line);)
+            lines->push_back(line);
+        return info;
+    }
+
+    // The lines that hold every one of the texts.
+    static std::vector<std::string> linesWith(const std::vector<std::string>& lines, std::vector<std::string> texts)
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : lines) {
+            bool all = true;
+            for (const std::string& text : texts)
+                all = all && line.find(text) != std::string::npos;
+            if (all)
+                found.push_back(line);
+        }
+        return found;
     }
 };
 
@@ -113,6 +140,99 @@ TEST_F(TMXMapInfoTest, BrokenLayerDataGivesWholeZeroFilledLayersOrNone)
     EXPECT_EQ(layerNamed(info, "nodata")->tiles, nullptr) << "a tile element without a data array is ignored";
     EXPECT_EQ(tilesOf(layerNamed(info, "afterwards")), (std::vector<uint32_t> { 1, 1, 1, 1 }))
         << "the layers before leave nothing behind";
+}
+
+TEST_F(TMXMapInfoTest, LayerDataInAFormNotReadStaysEmptyAndIsNamedOnce)
+{
+    struct Case {
+        const char* map;
+        std::vector<const char*> emptyLayers;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        { "unread.tmx", { "zstd" },
+            { "TMXMapInfo: layer \"zstd\" in " + kMaps + "unread.tmx", "compression \"zstd\"" } },
+        // One line for the map, not one per layer or per chunk.
+        { "infinite.tmx", { "base64", "elements" }, { "TMXMapInfo: " + kMaps + "infinite.tmx", "infinite map" } },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        TMXMapInfo* info = readLogged(c.map, &log);
+        ASSERT_NE(info, nullptr) << c.map;
+        for (const char* name : c.emptyLayers) {
+            const TMXLayerInfo* layer = layerNamed(info, name);
+            EXPECT_EQ(tilesOf(layer), std::vector<uint32_t>(layer->cellCount(), 0)) << c.map << ": " << name;
+        }
+        EXPECT_EQ(linesWith(log, c.said).size(), 1u) << c.map << " wrote:\n" << ::testing::PrintToString(log);
+    }
+    std::vector<std::string> log;
+    EXPECT_EQ(tilesOf(layerNamed(readLogged("unread.tmx", &log), "plain")), (std::vector<uint32_t> { 1, 2 }))
+        << "the next layer is read as usual";
+}
+
+TEST_F(TMXMapInfoTest, AStaggerAxisThatIsNotPlacedIsSaidOncePerMap)
+{
+    struct Case {
+        const char* map;
+        const char* said;  // null: nothing
+    };
+    const Case cases[] = {
+        { "hexagonal_y.tmx",
+            "is a hexagonal map with the stagger axis \"y\", which is not placed; its tiles are placed as on the axis "
+            "\"x\"" },
+        { "staggered_x.tmx",
+            "is a staggered map with the stagger axis \"x\", which is not placed; its tiles are placed as on the axis "
+            "\"y\"" },
+        { "hexagonal_x.tmx", nullptr },
+        { "staggered_y.tmx", nullptr },
+        { "layers.tmx", nullptr },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;
+        ASSERT_NE(readLogged(c.map, &log), nullptr) << c.map;
+        EXPECT_EQ(linesWith(log, { "stagger axis" }).size(), c.said ? 1u : 0u) << c.map;
+        if (c.said)
+            EXPECT_EQ(linesWith(log, { "TMXMapInfo: " + kMaps + c.map, c.said }).size(), 1u)
+                << ::testing::PrintToString(log);
+    }
+}
+
+TEST_F(TMXMapInfoTest, TilesetsWithRectanglesPerTileAreSaidOnceEach)
+{
+    std::vector<std::string> log;
+    TMXMapInfo* info = readLogged("tile_rects.tmx", &log);
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getTilesets().size(), 3);
+    EXPECT_EQ(linesWith(log, { "rectangles" }).size(), 2u) << ::testing::PrintToString(log);
+    for (const char* tileset : { "\"rects\"", "\"more_rects\"" }) {
+        EXPECT_EQ(linesWith(log,
+                      { "TMXMapInfo: tileset " + std::string(tileset) + " in " + kMaps + "tile_rects.tmx",
+                          "rectangles of their own, which are not read; its image is cut as a grid" })
+                      .size(),
+            1u)
+            << tileset;
+    }
+    EXPECT_EQ(info->getTileProperties().at(5).asValueMap().at("kind").asString(), "solid")
+        << "the grid tileset's tiles are read as before";
+}
+
+TEST_F(TMXMapInfoTest, ATilesetFileFindsItsImageBesideItselfFirstThenBesideTheMap)
+{
+    std::vector<std::string> log;
+    TMXMapInfo* info = readLogged("far_tilesets.tmx", &log);
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getTilesets().size(), 3);
+    EXPECT_EQ(info->getTilesets().at(0)->name, "near");
+    EXPECT_EQ(info->getTilesets().at(0)->sourceImage, kMaps + "sets/tiles.png")
+        << "beside the tileset file, though the map has a tiles.png beside it too";
+    EXPECT_EQ(info->getTilesets().at(1)->name, "mapside");
+    EXPECT_EQ(info->getTilesets().at(1)->sourceImage, kMaps + "sets/tiles.png") << "named relative to the map";
+
+    EXPECT_EQ(info->getTilesets().at(2)->sourceImage, kMaps + "lost.png") << "the map's side when found nowhere";
+    EXPECT_EQ(linesWith(log, { "lost.png" }),
+        (std::vector<std::string> { "TMXMapInfo: the image \"lost.png\" of the tileset file \"" + kMaps
+            + "sets/lost.tsx\" is neither beside it (\"" + kMaps + "sets/lost.png\") nor beside the map (\"" + kMaps
+            + "lost.png\")" }));
 }
 
 TEST_F(TMXMapInfoTest, ExternalTilesetsTakeTheMapsFirstGidAndMayNotNestAnother)
@@ -200,6 +320,8 @@ TEST(TMXTilesetInfoTest, RectForGIDIgnoresFlipsAndCountsSpacingAndMargin)
         { 128, 32, 0, 0, 6, Rect(32, 32, 32, 32) },
         { 128, 32, 0, 0, 6 | H, Rect(32, 32, 32, 32) },
         { 128, 32, 0, 0, 6 | H | V | D, Rect(32, 32, 32, 32) },
+        { 128, 32, 0, 0, 6 | R, Rect(32, 32, 32, 32) },
+        { 128, 32, 0, 0, 6 | H | V | D | R, Rect(32, 32, 32, 32) },
         { 128, 32, 0, 0, 1, Rect(0, 0, 32, 32) },
         // 2 px margin and spacing: (2 + 128 - 4) / 34 = 3 columns.
         { 128, 32, 2, 2, 4, Rect(2, 36, 32, 32) },
@@ -217,7 +339,8 @@ TEST(TMXTilesetInfoTest, RectForGIDIgnoresFlipsAndCountsSpacingAndMargin)
         tileset.margin = c.margin;
         tileset.imageSize = Size(c.imageWidth, 64);
         EXPECT_EQ(tileset.getRectForGID(c.gid), c.expected)
-            << "gid " << (c.gid & TMX_TILE_FLIPPED_MASK) << ", width " << c.tileWidth << ", spacing " << c.spacing;
+            << "gid " << (c.gid & TMX_TILE_GID_MASK) << ", flags " << (c.gid & ~TMX_TILE_GID_MASK) << ", width "
+            << c.tileWidth << ", spacing " << c.spacing;
     }
 }
 

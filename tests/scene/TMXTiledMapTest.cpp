@@ -27,6 +27,8 @@ const Pixel kGreen { 0, 255, 0, 255 };
 const Pixel kBlue { 0, 0, 255, 255 };
 const Pixel kWhite { 255, 255, 255, 255 };
 const Pixel kYellow { 255, 255, 0, 255 };
+const Pixel kMagenta { 255, 0, 255, 255 };
+const Pixel kCyan { 0, 255, 255, 255 };
 using Quarters = std::array<Pixel, 4>;
 
 // Maps built and drawn by the director into the 800 x 480 window.
@@ -40,6 +42,14 @@ protected:
     }
 
     static TMXLayer* layerTagged(TMXTiledMap* map, int tag) { return dynamic_cast<TMXLayer*>(map->getChildByTag(tag)); }
+
+    // Draws one frame with the map's bottom left at (100, 100).
+    void drawAt100(TMXTiledMap* map)
+    {
+        map->setPosition(100, 100);
+        scene->addChild(map);
+        frame();
+    }
 
     // The colours at the middles of the quarters of a 32 x 32 cell whose bottom left is (x, y): top left,
     // top right, bottom left, bottom right.
@@ -134,15 +144,60 @@ TEST_F(TMXTiledMapTest, DistinctFlippedAndTurnedTilesDrawAsPixels)
 {
     TMXTiledMap* map = load("pixels.tmx");
     ASSERT_NE(map, nullptr);
-    map->setPosition(100, 100);
-    scene->addChild(map);
-    frame();
+    drawAt100(map);
 
     EXPECT_EQ(quarters(100, 132), (Quarters { kRed, kGreen, kBlue, kWhite })) << "cell (0, 0): tile 1";
     EXPECT_EQ(quarters(132, 132), (Quarters { kYellow, kYellow, kYellow, kYellow })) << "cell (1, 0): tile 2";
     EXPECT_EQ(quarters(100, 100), (Quarters { kGreen, kRed, kWhite, kBlue })) << "cell (0, 1): mirrored";
     EXPECT_EQ(quarters(132, 100), (Quarters { kBlue, kRed, kWhite, kGreen }))
         << "cell (1, 1): diagonal and horizontal flags, a quarter turn clockwise";
+}
+
+TEST_F(TMXTiledMapTest, LayersThatAreNotReadGetNoNode)
+{
+    const std::pair<const char*, int> cases[] = { { "unread.tmx", 1 }, { "infinite.tmx", 0 } };
+    for (const auto& [name, layers] : cases) {
+        TMXTiledMap* map = load(name);
+        ASSERT_NE(map, nullptr) << name;
+        EXPECT_EQ(map->getChildrenCount(), layers) << name;
+    }
+}
+
+TEST_F(TMXTiledMapTest, TilesTurnedBy120DegreesDrawTheirTileUnturnedAndKeepTheirFlips)
+{
+    testing::internal::CaptureStdout();
+    TMXTiledMap* map = load("turned.tmx");
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_NE(map, nullptr);
+    TMXLayer* layer = layerTagged(map, 0);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getTileSet()->name, "low") << "the turned tiles reach no higher tileset";
+    EXPECT_EQ(layer->getTextureAtlas()->getTotalQuads(), 3);
+    const uint32_t turned = TMX_TILE_ROTATED_HEXAGONAL_120_FLAG;
+    EXPECT_EQ(layer->getTiles()[1], 1 | turned | TMX_TILE_HORIZONTAL_FLAG) << "the GID keeps its bits";
+    EXPECT_EQ(log,
+        "TMXTiledMap: layer \"turned\" of " + kMaps
+            + "turned.tmx has 2 tiles turned by 120 degrees, which are drawn unturned\n");
+
+    drawAt100(map);
+    EXPECT_EQ(quarters(100, 100), (Quarters { kRed, kGreen, kBlue, kWhite })) << "tile 1";
+    EXPECT_EQ(quarters(132, 100), (Quarters { kGreen, kRed, kWhite, kBlue })) << "tile 1 mirrored";
+    EXPECT_EQ(quarters(164, 100), (Quarters { kYellow, kYellow, kYellow, kYellow })) << "tile 2";
+}
+
+TEST_F(TMXTiledMapTest, ATilesetFileInAnotherFolderDrawsTheImageBesideIt)
+{
+    TMXTiledMap* map = load("far_tilesets.tmx");
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getChildrenCount(), 2) << "the layer of the tileset whose image is nowhere is left out";
+    EXPECT_EQ(layerTagged(map, 0)->getLayerName(), "near");
+    EXPECT_EQ(layerTagged(map, 1)->getLayerName(), "mapside");
+
+    drawAt100(map);
+    EXPECT_EQ(quarters(100, 100), (Quarters { kMagenta, kMagenta, kMagenta, kMagenta }))
+        << "cell (0, 0): tile 1 of the image beside the tileset file";
+    EXPECT_EQ(quarters(132, 100), (Quarters { kCyan, kCyan, kCyan, kCyan }))
+        << "cell (1, 0): tile 2 of the image named relative to the map";
 }
 
 TEST_F(TMXTiledMapTest, PickerLayoutObjectsAreFoundByName)

@@ -58,10 +58,10 @@ def tileset(firstgid=1, name="tiles", extra=""):
             '  <image source="tiles.png" width="64" height="32"/>%s\n </tileset>' % (firstgid, name, extra))
 
 
-def write_map(name, body, width, height, tilewidth=32, tileheight=32, orientation="orthogonal"):
+def write_map(name, body, width, height, tilewidth=32, tileheight=32, orientation="orthogonal", extra=""):
     text = ('<?xml version="1.0" encoding="UTF-8"?>\n'
-            '<map version="1.0" orientation="%s" width="%d" height="%d" tilewidth="%d" tileheight="%d">\n%s\n</map>\n'
-            % (orientation, width, height, tilewidth, tileheight, body))
+            '<map version="1.0" orientation="%s" width="%d" height="%d" tilewidth="%d" tileheight="%d"%s>\n%s\n</map>\n'
+            % (orientation, width, height, tilewidth, tileheight, extra, body))
     (HERE / name).write_text(text)
 
 
@@ -160,3 +160,81 @@ write_map("picker.tmx", "\n".join([
     layer("background", 25, 15, base64_data([1 + i % 2 for i in range(25 * 15)])),
     ' <objectgroup name="data">\n' + objects + ' </objectgroup>',
 ]), 25, 15)
+
+# Layers the reader does not read: zstd-compressed data (only the zstd magic number and a few bytes
+# here), then a plain layer that is read as usual.
+write_map("unread.tmx", "\n".join([
+    tileset(),
+    layer("zstd", 2, 1, base64_data(None, "zstd", raw=struct.pack("<I", 0xFD2FB528) + bytes(8))),
+    layer("plain", 2, 1, base64_data([1, 2])),
+]), 2, 1)
+
+
+def chunk(x, y, width, height, text):
+    return '<chunk x="%d" y="%d" width="%d" height="%d">%s</chunk>' % (x, y, width, height, text)
+
+
+# An infinite map: its layers' data come in chunks, base64 or tile elements.
+chunk_gids = [1, 2, 2, 1]
+write_map("infinite.tmx", "\n".join([
+    tileset(),
+    layer("base64", 4, 2, '<data encoding="base64" compression="zlib">\n   '
+          + chunk(-2, 0, 2, 2, base64.b64encode(zlib.compress(gids(chunk_gids))).decode())
+          + chunk(0, 0, 2, 2, base64.b64encode(zlib.compress(gids(chunk_gids))).decode()) + '\n  </data>'),
+    layer("elements", 4, 2, '<data>\n   ' + chunk(0, 0, 2, 2, "".join('<tile gid="%d"/>' % g for g in chunk_gids))
+          + chunk(2, 0, 2, 2, "".join('<tile gid="%d"/>' % g for g in chunk_gids)) + '\n  </data>'),
+]), 4, 2, extra=' infinite="1"')
+
+# Hexagonal and staggered maps on each stagger axis, two layers each.
+for orientation in ("hexagonal", "staggered"):
+    for axis in ("x", "y"):
+        write_map("%s_%s.tmx" % (orientation, axis), "\n".join([
+            tileset(),
+            layer("one", 2, 2, base64_data([1, 2, 2, 1])),
+            layer("two", 2, 2, base64_data([2, 1, 1, 2])),
+        ]), 2, 2, orientation=orientation,
+            extra=' staggeraxis="%s" staggerindex="odd"%s' % (axis, ' hexsidelength="16"' if orientation == "hexagonal" else ""))
+
+# Tiles turned by 120 degrees, a hexagonal rotation (0x10000000): tile 1 turned, then turned and
+# mirrored, then tile 2. Two tilesets, so a layer reaching only the lower one must draw from it.
+R = 0x10000000
+write_map("turned.tmx", "\n".join([
+    tileset(1, "low"),
+    tileset(33, "high"),
+    layer("turned", 3, 1, base64_data([1 | R, 1 | R | H, 2])),
+]), 3, 1)
+
+# Tileset files in a folder of their own. sets/tiles.png is 64 x 32: tile 1 magenta, tile 2 cyan.
+(HERE / "sets").mkdir(exist_ok=True)
+magenta, cyan = (255, 0, 255, 255), (0, 255, 255, 255)
+write_png("sets/tiles.png", [[magenta] * 32 + [cyan] * 32 for _ in range(32)])
+
+
+def tileset_file(name, image):
+    (HERE / "sets" / (name + ".tsx")).write_text(
+        '<?xml version="1.0" encoding="UTF-8"?>\n'
+        '<tileset name="%s" tilewidth="32" tileheight="32">\n <image source="%s" width="64" height="32"/>\n</tileset>\n'
+        % (name, image))
+
+
+tileset_file("near", "tiles.png")  # beside the tileset file, as the map editor writes it
+tileset_file("mapside", "sets/tiles.png")  # relative to the map
+tileset_file("lost", "lost.png")  # nowhere
+write_map("far_tilesets.tmx", "\n".join([
+    ' <tileset firstgid="1" source="sets/near.tsx"/>',
+    ' <tileset firstgid="3" source="sets/mapside.tsx"/>',
+    ' <tileset firstgid="5" source="sets/lost.tsx"/>',
+    layer("near", 2, 1, base64_data([1, 2])),
+    layer("mapside", 2, 1, base64_data([0, 4])),
+    layer("lost", 2, 1, base64_data([5, 6])),
+]), 2, 1)
+
+# Tilesets whose tiles are rectangles of one shared image: two of them, and one whose tiles only
+# carry properties.
+rect_tiles = '\n  <tile id="0" x="32" y="0" width="32" height="32"/>\n  <tile id="1" x="0" y="0" width="32" height="32"/>'
+write_map("tile_rects.tmx", "\n".join([
+    tileset(1, "rects", rect_tiles),
+    tileset(3, "more_rects", rect_tiles),
+    tileset(5, "grid", '\n  <tile id="0">' + properties(("kind", "solid")) + "\n  </tile>"),
+    layer("ground", 2, 1, base64_data([1, 2])),
+]), 2, 1)

@@ -1,0 +1,4 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<tileset name="near" tilewidth="32" tileheight="32">
+ <image source="tiles.png" width="64" height="32"/>
+</tileset>
