@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <strings.h>
 #include <unistd.h>
@@ -221,16 +222,36 @@ std::string defaultFontFile()
     return matchFont("sans-serif").file;
 }
 
-// The face text is drawn with; null when the style's font cannot be used at its size.
+// "name" and the file it resolved to, or only the file when the name is that file.
+std::string describeFont(const std::string& name, const std::string& file)
+{
+    return name == file ? file : "\"" + name + "\" (" + file + ")";
+}
+
+// The face text is drawn with: the style's font, else the default one when that cannot be used at the
+// size asked (a bitmap-only face has only the sizes of its strikes); null when neither can.
 std::unique_ptr<Face> openFace(const TextStyle& style)
 {
     const std::string file = TextRasterizer::resolveFontFile(style.fontName);
     if (file.empty())
         return nullptr;
     auto face = std::make_unique<Face>(file, style.fontSize);
-    if (!face->valid())
-        return nullptr;
-    return face;
+    if (face->valid())
+        return face;
+    const std::string fallback = defaultFontFile();
+    const bool hasFallback = !fallback.empty() && fallback != file;
+    if (hasFallback) {
+        face = std::make_unique<Face>(fallback, style.fontSize);
+        if (face->valid()) {
+            std::fprintf(stderr, "host: TextRasterizer: the font %s cannot be used at %d pixels; using %s\n",
+                describeFont(style.fontName, file).c_str(), style.fontSize, fallback.c_str());
+            return face;
+        }
+    }
+    std::fprintf(stderr, "host: TextRasterizer: the font %s cannot be used at %d pixels%s%s\n",
+        describeFont(style.fontName, file).c_str(), style.fontSize, hasFallback ? ", nor the default " : "",
+        hasFallback ? fallback.c_str() : "");
+    return nullptr;
 }
 
 // The text's lines as they are drawn: hard breaks, then word wrap at the box width, with the width

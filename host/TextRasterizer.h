@@ -8,8 +8,9 @@ namespace host {
 
 // System-font text as the device's text drawing gives it: fontconfig finds the font, FreeType draws it.
 struct TextStyle {
-    // A font file, or a family name (a folder and an extension are ignored); unknown names fall back
-    // to the default sans-serif font.
+    // A font file, or a family name (a folder and an extension are ignored); unknown names, and fonts
+    // that cannot be used at fontSize (a bitmap-only face without that size), fall back to the
+    // default sans-serif font.
     std::string fontName;
     // Pixels.
     int fontSize = 0;
