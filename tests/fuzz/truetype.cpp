@@ -3,15 +3,14 @@
 // the system-font rasteriser, whose measured size must be the size of the bitmap it draws.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "host/TextRasterizer.h"
 #include "kite/scene/FontAtlas.h"
 #include "kite/scene/FontFreeType.h"
+#include "FuzzFile.h"
 
 namespace {
 
@@ -67,12 +66,9 @@ void rasterise(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/kite_fuzz_truetype_" + std::to_string(getpid()) + ".ttf";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
+    const std::string path = fuzz::writeScratchFile("truetype", ".ttf", data, size);
+    if (path.empty())
         return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
 
     drawGlyphs(path, false, 0);
     drawGlyphs(path, false, 2);
