@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <strings.h>
 #include <unistd.h>
 
@@ -215,6 +217,83 @@ void drawGlyph(FT_Glyph glyph, int penX, int baseline, std::vector<uint8_t>& cov
     FT_Done_Glyph(glyph);
 }
 
+std::string defaultFontFile()
+{
+    return matchFont("sans-serif").file;
+}
+
+// "name" and the file it resolved to, or only the file when the name is that file.
+std::string describeFont(const std::string& name, const std::string& file)
+{
+    return name == file ? file : "\"" + name + "\" (" + file + ")";
+}
+
+// The face text is drawn with: the style's font, else the default one when that cannot be used at the
+// size asked (a bitmap-only face has only the sizes of its strikes); null when neither can.
+std::unique_ptr<Face> openFace(const TextStyle& style)
+{
+    const std::string file = TextRasterizer::resolveFontFile(style.fontName);
+    if (file.empty())
+        return nullptr;
+    auto face = std::make_unique<Face>(file, style.fontSize);
+    if (face->valid())
+        return face;
+    const std::string fallback = defaultFontFile();
+    const bool hasFallback = !fallback.empty() && fallback != file;
+    if (hasFallback) {
+        face = std::make_unique<Face>(fallback, style.fontSize);
+        if (face->valid()) {
+            std::fprintf(stderr, "host: TextRasterizer: the font %s cannot be used at %d pixels; using %s\n",
+                describeFont(style.fontName, file).c_str(), style.fontSize, fallback.c_str());
+            return face;
+        }
+    }
+    std::fprintf(stderr, "host: TextRasterizer: the font %s cannot be used at %d pixels%s%s\n",
+        describeFont(style.fontName, file).c_str(), style.fontSize, hasFallback ? ", nor the default " : "",
+        hasFallback ? fallback.c_str() : "");
+    return nullptr;
+}
+
+// The text's lines as they are drawn: hard breaks, then word wrap at the box width, with the width
+// of each line and of the whole.
+struct Layout {
+    std::vector<std::u32string> lines;
+    std::vector<int> lineWidths;
+    int width = 0;
+    int height = 0;
+};
+
+Layout layOut(const Face& face, const std::u32string& text, int boxWidth)
+{
+    Layout layout;
+    size_t start = 0;
+    for (size_t end = text.find(U'\n');; end = text.find(U'\n', start)) {
+        wrapParagraph(face, text.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start),
+            boxWidth, layout.lines);
+        if (end == std::u32string::npos)
+            break;
+        start = end + 1;
+    }
+    for (const std::u32string& line : layout.lines) {
+        layout.lineWidths.push_back(face.measure(line));
+        layout.width = std::max(layout.width, layout.lineWidths.back());
+    }
+    layout.height = face.lineHeight() * static_cast<int>(layout.lines.size());
+    return layout;
+}
+
+// The face and the lines that measuring and drawing share; false without a text or a usable font.
+bool layOutText(const char* utf8, const TextStyle& style, std::unique_ptr<Face>& face, Layout& layout)
+{
+    if (!utf8 || !*utf8 || style.fontSize <= 0)
+        return false;
+    face = openFace(style);
+    if (!face)
+        return false;
+    layout = layOut(*face, decodeUTF8(utf8), boxSide(style.boxWidth));
+    return true;
+}
+
 int horizontalCode(int alignment)
 {
     return alignment & 0x0F;
@@ -238,82 +317,70 @@ std::string TextRasterizer::resolveFontFile(const std::string& fontName)
         if (!match.file.empty() && strcasecmp(match.family.c_str(), family.c_str()) == 0)
             return match.file;
     }
-    return matchFont("sans-serif").file;
+    return defaultFontFile();
+}
+
+bool TextRasterizer::measure(const char* utf8, const TextStyle& style, int& width, int& height)
+{
+    std::unique_ptr<Face> face;
+    Layout layout;
+    if (!layOutText(utf8, style, face, layout))
+        return false;
+    width = layout.width;
+    height = layout.height;
+    return true;
 }
 
 bool TextRasterizer::render(const char* utf8, const TextStyle& style, TextBitmap& out)
 {
-    if (!utf8 || !*utf8 || style.fontSize <= 0)
+    std::unique_ptr<Face> face;
+    Layout layout;
+    if (!layOutText(utf8, style, face, layout))
         return false;
-    const std::string file = resolveFontFile(style.fontName);
-    if (file.empty())
-        return false;
-    const Face face(file, style.fontSize);
-    if (!face.valid())
-        return false;
-
-    // Lines: hard breaks, then word wrap at the box width.
-    const std::u32string text = decodeUTF8(utf8);
     const int boxWidth = boxSide(style.boxWidth);
     const int boxHeight = boxSide(style.boxHeight);
-    std::vector<std::u32string> lines;
-    size_t start = 0;
-    for (size_t end = text.find(U'\n');; end = text.find(U'\n', start)) {
-        wrapParagraph(face, text.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start),
-            boxWidth, lines);
-        if (end == std::u32string::npos)
-            break;
-        start = end + 1;
-    }
-    std::vector<int> lineWidths;
-    int textWidth = 0;
-    for (const std::u32string& line : lines) {
-        lineWidths.push_back(face.measure(line));
-        textWidth = std::max(textWidth, lineWidths.back());
-    }
-    const int textHeight = face.lineHeight() * static_cast<int>(lines.size());
 
     // The bitmap holds the box and the text, and the stroke around both, up to the size cap: text
     // beyond it is cut off.
     const int stroke = style.stroke ? boxSide(std::ceil(style.strokeSize)) : 0;
-    const int areaWidth = std::max(boxWidth, textWidth);
-    const int areaHeight = std::max(boxHeight, textHeight);
+    const int areaWidth = std::max(boxWidth, layout.width);
+    const int areaHeight = std::max(boxHeight, layout.height);
     const int width = std::min(areaWidth + 2 * stroke, TextRasterizer::kMaxBitmapSide);
     const int height = std::min(areaHeight + 2 * stroke, TextRasterizer::kMaxBitmapSide);
     if (width <= 0 || height <= 0)
         return false;
 
     int top = 0;
-    if (areaHeight > textHeight) {
+    if (areaHeight > layout.height) {
         if (verticalCode(style.alignment) == 2)
-            top = areaHeight - textHeight;
+            top = areaHeight - layout.height;
         else if (verticalCode(style.alignment) == 3)
-            top = (areaHeight - textHeight) / 2;
+            top = (areaHeight - layout.height) / 2;
     }
 
     FT_Stroker stroker = nullptr;
-    if (stroke > 0 && FT_Stroker_New(face.library(), &stroker) == 0)
+    if (stroke > 0 && FT_Stroker_New(face->library(), &stroker) == 0)
         FT_Stroker_Set(stroker, static_cast<FT_Fixed>(std::min(style.strokeSize, float(stroke)) * 32),
             FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
 
     std::vector<uint8_t> fillCoverage(static_cast<size_t>(width) * height, 0);
     std::vector<uint8_t> strokeCoverage(stroker ? fillCoverage.size() : 0, 0);
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
         int penX = stroke;
         if (horizontalCode(style.alignment) == 2)
-            penX += areaWidth - lineWidths[i];
+            penX += areaWidth - layout.lineWidths[i];
         else if (horizontalCode(style.alignment) == 3)
-            penX += (areaWidth - lineWidths[i]) / 2;
-        const int baseline = stroke + top + static_cast<int>(i) * face.lineHeight() + face.ascender();
-        if (baseline - face.ascender() >= height)
+            penX += (areaWidth - layout.lineWidths[i]) / 2;
+        const int baseline = stroke + top + static_cast<int>(i) * face->lineHeight() + face->ascender();
+        if (baseline - face->ascender() >= height)
             break;  // this line and those after it fall below the cut
         char32_t previous = 0;
-        for (char32_t code : lines[i]) {
-            const int stepWidth = face.step(previous, code);  // leaves the glyph loaded
-            const int kerning = stepWidth - static_cast<int>(face.face()->glyph->advance.x >> 6);
+        for (char32_t code : layout.lines[i]) {
+            const int stepWidth = face->step(previous, code);  // leaves the glyph loaded
+            const int kerning = stepWidth - static_cast<int>(face->face()->glyph->advance.x >> 6);
             penX += kerning;
             FT_Glyph glyph = nullptr;
-            if (FT_Get_Glyph(face.face()->glyph, &glyph) == 0) {
+            if (FT_Get_Glyph(face->face()->glyph, &glyph) == 0) {
                 FT_Glyph strokeGlyph = nullptr;
                 if (stroker && FT_Glyph_Copy(glyph, &strokeGlyph) == 0) {
                     if (FT_Glyph_Stroke(&strokeGlyph, stroker, 1) == 0)

@@ -8,8 +8,9 @@ namespace host {
 
 // System-font text as the device's text drawing gives it: fontconfig finds the font, FreeType draws it.
 struct TextStyle {
-    // A font file, or a family name (a folder and an extension are ignored); unknown names fall back
-    // to the default sans-serif font.
+    // A font file, or a family name (a folder and an extension are ignored); unknown names, and fonts
+    // that cannot be used at fontSize (a bitmap-only face without that size), fall back to the
+    // default sans-serif font.
     std::string fontName;
     // Pixels.
     int fontSize = 0;
@@ -41,6 +42,11 @@ public:
     // The file fontName names: itself when it is a readable file, else the best fontconfig match of its
     // bare name when that family exists, else the default sans-serif font; empty when there is none.
     static std::string resolveFontFile(const std::string& fontName);
+
+    // The width and height of the text's lines as render lays them out for the style's font, size and
+    // box width (without the box, the stroke or the bitmap's cap), without drawing them. False, with
+    // the outputs untouched, when render would draw nothing for want of a text or a font.
+    static bool measure(const char* utf8, const TextStyle& style, int& width, int& height);
 
     // Draws UTF-8 text ("\n" breaks lines) into a bitmap as large as the box and the measured text on
     // each axis (plus the stroke on every side), at most kMaxBitmapSide a side: text past it is cut. False, with out

@@ -18,11 +18,17 @@ namespace kite {
 namespace {
 
 // Copies FreeType's rows into tightly packed 8-bit coverage. Rows are read by the bitmap's pitch
-// (which may pad them, or run upwards when negative); one-bit bitmaps become 0 or 255.
+// (which may pad them, or run upwards when negative); one-bit bitmaps become 0 or 255. A bitmap
+// without pixels (a space, or a damaged glyph FreeType renders 0 wide with rows but no buffer) gives
+// empty coverage.
 bool copyCoverage(const FT_Bitmap& bitmap, std::vector<unsigned char>& out)
 {
     const int32_t width = static_cast<int32_t>(bitmap.width);
     const int32_t rows = static_cast<int32_t>(bitmap.rows);
+    if (width == 0 || rows == 0 || !bitmap.buffer) {
+        out.clear();
+        return true;
+    }
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
         return false;
     out.assign(static_cast<size_t>(width) * static_cast<size_t>(rows), 0);

@@ -22,6 +22,29 @@ void append(std::vector<char16_t>& to, const std::vector<char16_t>& codes)
     to.insert(to.end(), codes.begin(), codes.end());
 }
 
+bool isHighSurrogate(char16_t code)
+{
+    return code >= 0xD800 && code <= 0xDBFF;
+}
+
+bool isLowSurrogate(char16_t code)
+{
+    return code >= 0xDC00 && code <= 0xDFFF;
+}
+
+// Names a letter the font lacks by its code point. A surrogate pair is one letter, named once at its
+// first half.
+void warnMissingLetter(const std::u16string& text, size_t index)
+{
+    const char16_t code = text[index];
+    if (isLowSurrogate(code) && index > 0 && isHighSurrogate(text[index - 1]))
+        return;
+    char32_t codePoint = code;
+    if (isHighSurrogate(code) && index + 1 < text.size() && isLowSurrogate(text[index + 1]))
+        codePoint = 0x10000 + ((static_cast<char32_t>(code) - 0xD800) << 10) + (text[index + 1] - 0xDC00);
+    log("WARNING: can't find letter definition in font file for letter: U+%04X", static_cast<unsigned>(codePoint));
+}
+
 }  // namespace
 
 // ---- The label's layout operations ----
@@ -221,7 +244,7 @@ bool LabelTextLayout::createStringSprites(Label* label)
             penX += kerning + advance;
             longestLine = std::max(longestLine, penX);
         } else {
-            log("WARNING: can't find letter definition in font file for letter: %c", static_cast<int>(c));
+            warnMissingLetter(text, i);
         }
     }
 

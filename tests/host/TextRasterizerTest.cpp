@@ -1,5 +1,6 @@
 #include "host/TextRasterizer.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +52,42 @@ TEST(TextRasterizerTest, FontNamesResolveToFilesFamiliesOrTheDefaultSans)
     EXPECT_EQ(TextRasterizer::resolveFontFile(dejaVu), dejaVu) << "an existing file is used as it is";
     EXPECT_EQ(TextRasterizer::resolveFontFile("fonts/DejaVu Sans.ttf"), dejaVu) << "folder and extension dropped";
     EXPECT_FALSE(TextRasterizer::resolveFontFile("No Such Family Anywhere").empty());
+}
+
+TEST(TextRasterizerTest, ABitmapOnlyFaceWithoutTheSizeAskedDrawsWithTheDefaultFont)
+{
+    // No outlines, one colour strike at 16 pixels: FreeType cannot set it to 20.
+    const std::string colour = std::string(KITE_TEST_FILES_DIR) + "fonts/colour_bitmap.ttf";
+    ASSERT_TRUE(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(colour.c_str())));
+    ASSERT_EQ(TextRasterizer::resolveFontFile("Kite Colour Bitmap"), colour);
+
+    // What an unknown name draws with.
+    const std::string defaultFont = TextRasterizer::resolveFontFile("No Such Family Anywhere");
+    TextStyle unknown = sans(20);
+    unknown.fontName = "No Such Family Anywhere";
+    TextBitmap expected;
+    ASSERT_TRUE(TextRasterizer::render(kBlock, unknown, expected));
+    for (const std::string& name : { colour, std::string("Kite Colour Bitmap") }) {
+        TextStyle style = sans(20);
+        style.fontName = name;
+        TextBitmap bitmap;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(TextRasterizer::render(kBlock, style, bitmap)) << name;
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(bitmap.width, expected.width) << name;
+        EXPECT_EQ(bitmap.rgba, expected.rgba) << name;
+        const std::string font = name == colour ? colour : "\"" + name + "\" (" + colour + ")";
+        EXPECT_EQ(message,
+            "host: TextRasterizer: the font " + font + " cannot be used at 20 pixels; using " + defaultFont + "\n");
+    }
+
+    // At the size of its strike the face itself serves.
+    TextStyle own = sans(16);
+    own.fontName = colour;
+    TextBitmap bitmap;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(TextRasterizer::render("A", own, bitmap));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(TextRasterizerTest, TheBitmapIsTheTextAlignedInItsBox)

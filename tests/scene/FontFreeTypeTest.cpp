@@ -134,6 +134,26 @@ TEST_F(FontFreeTypeTest, OutlineWidensGlyphsAndBlendsBothCoverages)
     outlined->release();
 }
 
+TEST_F(FontFreeTypeTest, AGlyphRenderedZeroWideWithoutPixelsDrawsNothingButAdvances)
+{
+    // Its B is a contour of zero width: FreeType renders it 0 pixels wide, with rows and no buffer.
+    const std::string damaged = std::string(KITE_TEST_FILES_DIR) + "fonts/zero_width_glyph.ttf";
+    struct Style {
+        bool distanceField;
+        int32_t outline;
+    };
+    for (const Style style : { Style { false, 0 }, Style { false, 2 }, Style { true, 0 } }) {
+        FontFreeType* font = FontFreeType::create(
+            damaged, 20, GlyphCollection::DYNAMIC, nullptr, style.distanceField, style.outline);
+        ASSERT_NE(font, nullptr);
+        const Glyph empty = glyph(font, u'B');
+        EXPECT_EQ(empty.pixels, nullptr) << style.outline;
+        EXPECT_GT(empty.advance, 0) << style.outline;
+        EXPECT_NE(glyph(font, u'A').pixels, nullptr) << "the font's sound glyph still draws";
+        font->release();
+    }
+}
+
 TEST_F(FontFreeTypeTest, KerningEntriesBelongToThePairEndingAtEachLetter)
 {
     FontFreeType* font = make(48);

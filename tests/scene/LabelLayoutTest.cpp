@@ -133,6 +133,17 @@ TEST_F(LabelLayoutTest, KerningMovesTheLetterThatEndsThePair)
     EXPECT_EQ(label->getContentSize().width, 30);
 }
 
+TEST_F(LabelLayoutTest, MissingLettersAreWarnedOnceEachByCodePoint)
+{
+    // The font lacks U+0100 (a zero low byte) and U+1F600 (a surrogate pair: one letter).
+    Label* label = gridLabel("a\u0100b\U0001F600");
+    testing::internal::CaptureStdout();
+    label->updateContent();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        "WARNING: can't find letter definition in font file for letter: U+0100\n"
+        "WARNING: can't find letter definition in font file for letter: U+1F600\n");
+}
+
 TEST_F(LabelLayoutTest, LetterSpritesDriveTheirQuads)
 {
     Label* label = place(gridLabel("AB"), 100, 100);

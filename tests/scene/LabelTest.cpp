@@ -217,5 +217,19 @@ TEST_F(LabelTest, ASystemFontLabelShowsItsRenderedText)
     EXPECT_EQ(readPixel(static_cast<int>(100 + size.width + 5), static_cast<int>(100 + size.height / 2)), kBlack);
 }
 
+TEST_F(LabelTest, ASystemFontThatCannotTakeTheSizeDrawsWithTheDefaultFont)
+{
+    // A bitmap-only colour face with a single 16-pixel strike, asked for 40.
+    Label* label = Label::create();
+    label->setSystemFontName(test::kFontFiles + "colour_bitmap.ttf");
+    label->setSystemFontSize(40);
+    label->setString("\u2588");
+    const Size size = label->getContentSize();
+    ASSERT_GT(size.width, 10.0f);
+    place(label, 100, 100);
+    frame();
+    EXPECT_EQ(readPixel(static_cast<int>(100 + size.width / 2), static_cast<int>(100 + size.height / 2)), kWhite);
+}
+
 }  // namespace
 }  // namespace kite

@@ -31,6 +31,16 @@ bool installDeviceHooks()
 
 [[maybe_unused]] const bool g_deviceHooksInstalled = installDeviceHooks();
 
+host::TextStyle fontStyle(const std::string& fontName, int fontSize, const Size& box)
+{
+    host::TextStyle style;
+    style.fontName = fontName;
+    style.fontSize = fontSize;
+    style.boxWidth = box.width;
+    style.boxHeight = box.height;
+    return style;
+}
+
 }  // namespace
 
 void Device::setAccelerometerEnabled(bool enabled)
@@ -58,11 +68,7 @@ float Device::getAccelerometerInterval()
 Data Device::getTextureDataForText(const char* text, const FontDefinition& textDefinition, int alignment, int& width,
     int& height, bool& hasPremultipliedAlpha)
 {
-    host::TextStyle style;
-    style.fontName = textDefinition._fontName;
-    style.fontSize = textDefinition._fontSize;
-    style.boxWidth = textDefinition._dimensions.width;
-    style.boxHeight = textDefinition._dimensions.height;
+    host::TextStyle style = fontStyle(textDefinition._fontName, textDefinition._fontSize, textDefinition._dimensions);
     style.alignment = alignment;
     style.fill[0] = textDefinition._fontFillColor.r;
     style.fill[1] = textDefinition._fontFillColor.g;
@@ -86,6 +92,15 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
     height = bitmap.height;
     hasPremultipliedAlpha = true;
     return data;
+}
+
+Size Device::measureText(const char* text, const std::string& fontName, int fontSize, const Size& box)
+{
+    int width = 0;
+    int height = 0;
+    if (!host::TextRasterizer::measure(text, fontStyle(fontName, fontSize, box), width, height))
+        return Size::ZERO;
+    return Size(static_cast<float>(width), static_cast<float>(height));
 }
 
 }  // namespace kite

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "kite/core/Data.h"
+#include "kite/core/math/Geometry.h"
 #include "kite/render/Texture2D.h"
+
+#include <string>
 
 namespace kite {
 
 // What the engine asks of the device it runs on: the accelerometer switches and system-font text
-// rendering. The platform hands these to the lower folders through DeviceHooks when the program starts.
+// rendering and measuring. The platform hands these to the lower folders through DeviceHooks when the
+// program starts.
 class Device {
 public:
     // Switching on connects the host's motion sensor: its samples reach the director's event
@@ -23,6 +27,10 @@ public:
     // nothing can be rendered the result is empty and the outputs are untouched.
     static Data getTextureDataForText(const char* text, const FontDefinition& textDefinition, int alignment, int& width,
         int& height, bool& hasPremultipliedAlpha);
+    // The size of the text's lines as getTextureDataForText lays them out in the named font and size:
+    // wrapped at the box width, without the box, the stroke or the bitmap's size cap. A box side of 0
+    // or less is unbounded. Zero when nothing can be rendered.
+    static Size measureText(const char* text, const std::string& fontName, int fontSize, const Size& box);
 };
 
 } // namespace kite
