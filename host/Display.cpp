@@ -41,6 +41,16 @@ bool initVideo(bool headless)
     return false;
 }
 
+// SDL unloads the GL library with the last GL window, and the driver with it: blocks the driver keeps
+// for the process's life then lose the globals that point to them, and the leak check at exit reports
+// them. One more reference, taken once a window has loaded the library, keeps it loaded to the end,
+// as the device's GL stays.
+void keepGLLibraryLoaded()
+{
+    static const bool kept = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)kept;
+}
+
 }  // namespace
 
 std::unique_ptr<Display> Display::open(const DisplayConfig& config)
@@ -70,6 +80,7 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config)
         std::fprintf(stderr, "host: cannot create the window: %s\n", SDL_GetError());
         return nullptr;
     }
+    keepGLLibraryLoaded();
     display->_context = SDL_GL_CreateContext(display->_window);
     if (!display->_context) {
         std::fprintf(stderr, "host: cannot create an OpenGL ES 2.0 context: %s\n", SDL_GetError());

@@ -13,7 +13,6 @@
 namespace kite {
 namespace {
 
-// The fixture's display stays open, so closing a view's display leaves the GL driver loaded.
 using GLViewImplTest = test::GLTestFixture;
 
 TEST_F(GLViewImplTest, SurfaceFormatsFollowTheContextAttributesAndOnlyChangeForTheFullOnes)
