@@ -132,6 +132,11 @@ void KTEAGLView::layoutIfNeeded()
 void KTEAGLView::swapBuffers()
 {
     _display->swapBuffers();
+    // An offscreen surface has no screen to present to, and its swap ends none of the frame's GL
+    // work: unflushed, the driver would queue every frame's drawing and memory would grow without
+    // end. A window's swap flushes by itself.
+    if (_display->isHeadless())
+        glFlush();
 }
 
 bool KTEAGLView::makeContextCurrent()

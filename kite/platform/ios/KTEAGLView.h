@@ -46,7 +46,8 @@ public:
     // Asks for a layout at the next layout pass; layoutIfNeeded is that pass.
     void setNeedsLayout() { _needsLayout = true; }
     void layoutIfNeeded();
-    // Presents the frame drawn into the default framebuffer.
+    // Presents the frame drawn into the default framebuffer; offscreen, where there is nothing to
+    // present, it also flushes the frame's GL work.
     void swapBuffers();
     // Makes the view's GL context current; false when it cannot.
     bool makeContextCurrent();
