@@ -73,7 +73,9 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config)
 
     std::unique_ptr<Display> display(new Display());
     display->_headless = headless;
-    const Uint32 flags = SDL_WINDOW_OPENGL | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // Resizable, so the player can make the window larger, maximise it or make it full screen.
+    const Uint32 flags
+        = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     display->_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         config.width, config.height, flags);
     if (!display->_window) {
