@@ -88,6 +88,7 @@ bool AppController::didFinishLaunching()
     IOSShareManager* share = IOSShareManager::getInstance();
     share->setViewController(_view);
     share->setShareLink(_settings.shareLink);
+    share->setShareMessage(_settings.shareMessage);
     return KTDirectorCaller::sharedDirectorCaller()->isRunning();
 }
 

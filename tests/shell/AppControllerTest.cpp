@@ -12,6 +12,7 @@
 #include "kite/ui/Widget.h"
 #include "shell/ios/AdClient.h"
 #include "shell/ios/BannerViewController.h"
+#include "shell/ios/IOSShareManager.h"
 #include "tests/support/SDLEvents.h"
 
 #include <cstdlib>
@@ -80,6 +81,11 @@ TEST_F(AppControllerTest, TheLaunchRunsTheFirstSceneOnTheSecondFrameAndQuittingW
     EXPECT_TRUE(KTDirectorCaller::sharedDirectorCaller()->isRunning());
     EXPECT_EQ(ads.bannerRequests(), 1) << "the banner view controller loaded";
     EXPECT_EQ(ads.interstitialLoads(), 1);
+    ASSERT_TRUE(IOSShareManager::getInstance()->share(kite::Vec2()));
+    char* shared = SDL_GetClipboardText();
+    EXPECT_EQ(std::string(shared), ShellSettings().shareMessage + " " + ShellSettings().shareLink)
+        << "the share routine has the settings' message and link";
+    SDL_free(shared);
 
     controller.runRefresh();
     EXPECT_EQ(director->getRunningScene(), nullptr) << "the first frame draws nothing";
