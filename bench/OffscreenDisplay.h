@@ -11,8 +11,7 @@ namespace bench {
 constexpr int kWidth = 800;
 constexpr int kHeight = 480;
 
-// Kept open to the end, as a device keeps its GL layer: closing it would unload the driver before the
-// leak check could name the driver's own process-lifetime allocations.
+// Kept open to the end, as a device keeps its GL layer.
 inline host::Display* display()
 {
     static host::Display* shared = [] {

@@ -41,6 +41,16 @@ bool initVideo(bool headless)
     return false;
 }
 
+// SDL unloads the GL library with the last GL window, and the driver with it: blocks the driver keeps
+// for the process's life then lose the globals that point to them, and the leak check at exit reports
+// them. One more reference, taken once a window has loaded the library, keeps it loaded to the end,
+// as the device's GL stays.
+void keepGLLibraryLoaded()
+{
+    static const bool kept = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)kept;
+}
+
 }  // namespace
 
 std::unique_ptr<Display> Display::open(const DisplayConfig& config)
@@ -63,13 +73,16 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config)
 
     std::unique_ptr<Display> display(new Display());
     display->_headless = headless;
-    const Uint32 flags = SDL_WINDOW_OPENGL | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // Resizable, so the player can make the window larger, maximise it or make it full screen.
+    const Uint32 flags
+        = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     display->_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         config.width, config.height, flags);
     if (!display->_window) {
         std::fprintf(stderr, "host: cannot create the window: %s\n", SDL_GetError());
         return nullptr;
     }
+    keepGLLibraryLoaded();
     display->_context = SDL_GL_CreateContext(display->_window);
     if (!display->_context) {
         std::fprintf(stderr, "host: cannot create an OpenGL ES 2.0 context: %s\n", SDL_GetError());

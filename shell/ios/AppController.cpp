@@ -88,6 +88,7 @@ bool AppController::didFinishLaunching()
     IOSShareManager* share = IOSShareManager::getInstance();
     share->setViewController(_view);
     share->setShareLink(_settings.shareLink);
+    share->setShareMessage(_settings.shareMessage);
     return KTDirectorCaller::sharedDirectorCaller()->isRunning();
 }
 
@@ -96,6 +97,12 @@ void AppController::runRefresh()
     host::InputEvents::pump();
     if (_view)
         _view->layoutIfNeeded();
+    // After the events, when the engine's view has taken the new size whatever order the window's
+    // notices reached the handlers in.
+    if (_viewResized) {
+        _viewResized = false;
+        viewDidResize();
+    }
     host::TickSource::runRefresh();
 }
 
@@ -119,6 +126,20 @@ void AppController::willTerminate()
     }
     host::UserDefaults::standard().synchronize();
     kite::audio::SimpleAudioEngine::end();
+}
+
+void AppController::viewDidResize()
+{
+    kite::Director* director = kite::Director::getInstance();
+    kite::GLView* glView = director ? director->getOpenGLView() : nullptr;
+    if (auto* view = glView ? static_cast<KTEAGLView*>(glView->getEAGLView()) : nullptr)
+        _application.applicationScreenSizeChanged(view->getWidth(), view->getHeight());
+}
+
+void AppController::windowSizeChanged(uint32_t windowId)
+{
+    if (_view && windowId == _view->windowId())
+        _viewResized = true;
 }
 
 void AppController::windowMinimised(uint32_t)

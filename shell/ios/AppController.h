@@ -16,7 +16,7 @@ class KTEAGLView;
 // The application controller: turns the launch into a running engine on the host (the view on the
 // screen, the banner view controller over it, the engine's GL view and the director, the game's
 // application delegate), pumps the window system's events once a display refresh, forwards going to
-// the background and back to the delegate, relays the game's five requests to the banner view
+// the background and back and the window's new sizes to the delegate, relays the game's five requests to the banner view
 // controller (it is the game's shell services from launch to quit), and ends the engine when the
 // program quits. Main thread only.
 class AppController : public ShellServices, private host::InputHandler {
@@ -34,7 +34,8 @@ public:
     // delegate's launch with the frame driver, the share routine. False when no view opens or the
     // launch fails.
     bool didFinishLaunching();
-    // One display refresh: the window system's events, a pending layout, then a frame when one is due.
+    // One display refresh: the window system's events, a pending layout (the delegate then hears a new
+    // window size), then a frame when one is due.
     void runRefresh();
     bool isQuitRequested() const { return _quitRequested; }
     // Ends the engine: stops the promotion panel's worker, ends the director (its GL view and the
@@ -62,9 +63,13 @@ private:
     KTEAGLView* createView();
     void relay(void (BannerViewController::*request)());
 
+    // As the root view controller after a rotation: the delegate hears the view's size in pixels.
+    void viewDidResize();
+
     void quitRequested() override { _quitRequested = true; }
     void windowMinimised(uint32_t windowId) override;
     void windowRestored(uint32_t windowId) override;
+    void windowSizeChanged(uint32_t windowId) override;
 
     kite::Application& _application;
     ShellSettings _settings;
@@ -72,5 +77,7 @@ private:
     KTEAGLView* _view = nullptr;  // retained
     std::unique_ptr<BannerViewController> _bannerViewController;
     bool _quitRequested = false;
+    // The view's window changed size during this refresh's events.
+    bool _viewResized = false;
     bool _terminated = false;
 };

@@ -1,5 +1,6 @@
 #include "shell/ios/IOSShareManager.h"
 
+#include "host/Clipboard.h"
 #include "kite/core/Log.h"
 
 IOSShareManager* IOSShareManager::getInstance()
@@ -9,7 +10,14 @@ IOSShareManager* IOSShareManager::getInstance()
     return &instance;
 }
 
-void IOSShareManager::share(const kite::Vec2& point)
+bool IOSShareManager::share(const kite::Vec2& point)
 {
-    kite::log("IOSShareManager: share \"shareicon.jpg\" and %s at (%g, %g)", _shareLink.c_str(), point.x, point.y);
+    const std::string text = _shareMessage.empty() ? _shareLink : _shareMessage + " " + _shareLink;
+    std::string error;
+    if (!host::setClipboardText(text, error)) {
+        kite::log("IOSShareManager: nothing shared, no clipboard (%s): %s", error.c_str(), text.c_str());
+        return false;
+    }
+    kite::log("IOSShareManager: shared at (%g, %g): put \"%s\" on the clipboard", point.x, point.y, text.c_str());
+    return true;
 }

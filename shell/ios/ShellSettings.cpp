@@ -44,6 +44,7 @@ ShellSettings ShellSettings::fromEnvironment()
     std::string open;
     settings.openLinksOnDesktop = readVariable("KITE_OPEN_LINKS", open) && open == "1";
     readVariable("KITE_SHARE_LINK", settings.shareLink);
+    readVariable("KITE_SHARE_MESSAGE", settings.shareMessage);
     return settings;
 }
 

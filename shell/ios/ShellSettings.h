@@ -21,8 +21,9 @@ struct ShellSettings {
     // KITE_OPEN_LINKS=1: links are handed to the desktop's opener; otherwise they are only logged.
     bool openLinksOnDesktop = false;
 
-    // KITE_SHARE_LINK: the store link the share routine offers.
+    // KITE_SHARE_LINK: the store link the share routine offers; KITE_SHARE_MESSAGE: the words before it.
     std::string shareLink = "https://apps.apple.com/app/id000000000";
+    std::string shareMessage = "Fight me in kite!";
 
     static ShellSettings fromEnvironment();
 

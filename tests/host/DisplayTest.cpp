@@ -1,7 +1,33 @@
 #include "tests/support/GLTestFixture.h"
 
+#include <link.h>
+
+#include <cstring>
+
 namespace kite::test {
 namespace {
+
+// Whether Mesa's GL driver (its *_dri.so or libgallium) is mapped in this process.
+bool glDriverLoaded()
+{
+    return dl_iterate_phdr(
+               [](dl_phdr_info* info, size_t, void*) {
+                   const char* path = info->dlpi_name;
+                   return path && (std::strstr(path, "_dri.so") || std::strstr(path, "libgallium")) ? 1 : 0;
+               },
+               nullptr)
+        != 0;
+}
+
+// Without the fixture: this test's display is the only one, and closing it closes the last window.
+TEST(DisplayLifetimeTest, ClosingTheLastDisplayKeepsTheGLDriverLoaded)
+{
+    std::unique_ptr<host::Display> display = host::Display::open(host::DisplayConfig());
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(glDriverLoaded());
+    display.reset();
+    EXPECT_TRUE(glDriverLoaded()) << "the driver's process-lifetime blocks must stay reachable to the end";
+}
 
 using DisplayTest = GLTestFixture;
 

@@ -5,6 +5,7 @@
 #include "kite/core/AutoreleasePool.h"
 #include "kite/platform/ios/KTDirectorCaller.h"
 #include "kite/platform/ios/KTEAGLView.h"
+#include "tests/support/GLCallCounter.h"
 #include "tests/support/GLTestFixture.h"
 
 #include <SDL.h>
@@ -13,7 +14,6 @@
 namespace kite {
 namespace {
 
-// The fixture's display stays open, so closing a view's display leaves the GL driver loaded.
 using GLViewImplTest = test::GLTestFixture;
 
 TEST_F(GLViewImplTest, SurfaceFormatsFollowTheContextAttributesAndOnlyChangeForTheFullOnes)
@@ -108,6 +108,17 @@ TEST_F(WrappedViewTest, TheContentScaleSetsBothScalesAndOnlyExactlyTwoIsRetina)
     EXPECT_EQ(view->getHeight(), 480);
     view->setContentScaleFactor(2.0001f);
     EXPECT_FALSE(glView->isRetinaDisplay());
+}
+
+TEST_F(WrappedViewTest, EachFrameOnAnOffscreenSurfaceEndsItsGLWork)
+{
+    // The offscreen surface's swap presents nothing and ends nothing: the view flushes every frame
+    // itself, or the driver would queue the frames' drawing without end.
+    ASSERT_TRUE(view->context()->isHeadless());
+    test::GLCallCounter calls;
+    for (int frame = 0; frame < 3; ++frame)
+        glView->swapBuffers();
+    EXPECT_EQ(calls.count("glFlush"), 3);
 }
 
 TEST_F(WrappedViewTest, TheKeyboardStateMakesTheViewTakeAndGiveBackTheKeyboard)

@@ -160,6 +160,68 @@ TEST_F(TouchIntakeTest, MinimisingTheWindowCancelsTheTouchThatIsDownAndFreesItsI
     EXPECT_EQ(journal, (std::vector<std::string> { "began #0 50,50", "cancelled #0 50,50", "began #0 0,0" }));
 }
 
+// The 800x480 window made 1000x300: the frame follows, the 400x240 design is fitted again by its
+// policy, and a touch right after the size change lands on the design point under it.
+struct ResizeCase {
+    ResolutionPolicy policy;
+    Size design;
+    Rect viewport;
+    Vec2 touch;
+    std::string landing;
+};
+
+TEST_F(TouchIntakeTest, AResizedWindowRefitsTheDesignByItsPolicyAndTouchesLandByTheNewSize)
+{
+    const ResizeCase cases[] = {
+        { ResolutionPolicy::EXACT_FIT, Size(400, 240), Rect(0, 0, 1000, 300), Vec2(500, 150), "began #0 200,120" },
+        { ResolutionPolicy::SHOW_ALL, Size(400, 240), Rect(250, 0, 500, 300), Vec2(375, 150), "began #0 100,120" },
+        { ResolutionPolicy::NO_BORDER, Size(400, 240), Rect(0, -150, 1000, 600), Vec2(500, 150), "began #0 200,120" },
+        { ResolutionPolicy::FIXED_HEIGHT, Size(800, 240), Rect(0, 0, 1000, 300), Vec2(500, 150), "began #0 400,120" },
+        { ResolutionPolicy::FIXED_WIDTH, Size(400, 120), Rect(0, 0, 1000, 300), Vec2(500, 150), "began #0 200,60" },
+    };
+    GLView* glView = director->getOpenGLView();
+    for (const ResizeCase& resize : cases) {
+        SCOPED_TRACE(static_cast<int>(resize.policy));
+        SDL_SetWindowSize(view->context()->window(), 800, 480);
+        host::InputEvents::pump();
+        glView->setDesignResolutionSize(400, 240, resize.policy);
+        journal.clear();
+
+        SDL_SetWindowSize(view->context()->window(), 1000, 300);
+        push.mouseButton(SDL_MOUSEBUTTONDOWN, static_cast<int>(resize.touch.x), static_cast<int>(resize.touch.y));
+        push.mouseButton(SDL_MOUSEBUTTONUP, static_cast<int>(resize.touch.x), static_cast<int>(resize.touch.y));
+        host::InputEvents::pump();
+
+        EXPECT_EQ(glView->getFrameSize(), Size(1000, 300));
+        EXPECT_EQ(glView->getResolutionPolicy(), resize.policy);
+        EXPECT_EQ(glView->getDesignResolutionSize(), resize.design);
+        EXPECT_EQ(director->getWinSize(), resize.design);
+        EXPECT_EQ(glView->getViewPortRect(), resize.viewport);
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(Rect(viewport[0], viewport[1], viewport[2], viewport[3]), resize.viewport)
+            << "the director's projection is set again";
+        ASSERT_FALSE(journal.empty());
+        EXPECT_EQ(journal.front(), resize.landing);
+    }
+}
+
+TEST_F(TouchIntakeTest, AFullScreenWindowStretchesTheDesignOverTheScreen)
+{
+    SDL_ShowWindow(view->context()->window());
+    ASSERT_EQ(SDL_SetWindowFullscreen(view->context()->window(), SDL_WINDOW_FULLSCREEN_DESKTOP), 0);
+    SDL_DisplayMode screen {};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &screen), 0);
+    push.mouseButton(SDL_MOUSEBUTTONDOWN, screen.w / 2, screen.h / 4);
+    host::InputEvents::pump();
+
+    GLView* glView = director->getOpenGLView();
+    EXPECT_EQ(glView->getFrameSize(), Size(static_cast<float>(screen.w), static_cast<float>(screen.h)));
+    EXPECT_EQ(glView->getDesignResolutionSize(), Size(400, 240));
+    EXPECT_EQ(glView->getViewPortRect(), Rect(0, 0, static_cast<float>(screen.w), static_cast<float>(screen.h)));
+    EXPECT_EQ(journal, std::vector<std::string> { "began #0 200,60" });
+}
+
 TEST_F(TouchIntakeTest, TouchesOnAnotherWindowAreNotThisViewsOnes)
 {
     test::SDLEventPusher(SDL_GetWindowID(display()->window())).mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0);

@@ -1,6 +1,7 @@
 #include "shell/ios/AppController.h"
 
 #include "game/ShellServices.h"
+#include "host/Display.h"
 #include "host/UserDefaults.h"
 #include "kite/core/UserDefault.h"
 #include "kite/platform/ios/Application.h"
@@ -9,8 +10,10 @@
 #include "kite/scene/Director.h"
 #include "kite/scene/GLView.h"
 #include "kite/scene/Scene.h"
+#include "kite/ui/Widget.h"
 #include "shell/ios/AdClient.h"
 #include "shell/ios/BannerViewController.h"
+#include "shell/ios/IOSShareManager.h"
 #include "tests/support/SDLEvents.h"
 
 #include <cstdlib>
@@ -40,6 +43,10 @@ public:
     }
     void applicationDidEnterBackground() override { calls.push_back("background"); }
     void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+    void applicationScreenSizeChanged(int width, int height) override
+    {
+        calls.push_back("size " + std::to_string(width) + "x" + std::to_string(height));
+    }
 
     std::vector<std::string> calls;
     kite::Scene* firstScene = nullptr;
@@ -74,6 +81,11 @@ TEST_F(AppControllerTest, TheLaunchRunsTheFirstSceneOnTheSecondFrameAndQuittingW
     EXPECT_TRUE(KTDirectorCaller::sharedDirectorCaller()->isRunning());
     EXPECT_EQ(ads.bannerRequests(), 1) << "the banner view controller loaded";
     EXPECT_EQ(ads.interstitialLoads(), 1);
+    ASSERT_TRUE(IOSShareManager::getInstance()->share(kite::Vec2()));
+    char* shared = SDL_GetClipboardText();
+    EXPECT_EQ(std::string(shared), ShellSettings().shareMessage + " " + ShellSettings().shareLink)
+        << "the share routine has the settings' message and link";
+    SDL_free(shared);
 
     controller.runRefresh();
     EXPECT_EQ(director->getRunningScene(), nullptr) << "the first frame draws nothing";
@@ -108,6 +120,53 @@ TEST_F(AppControllerTest, TheLaunchRunsTheFirstSceneOnTheSecondFrameAndQuittingW
     EXPECT_EQ(controller.bannerViewController(), nullptr);
     showAdBanner();
     EXPECT_EQ(ads.bannerRequests(), 2) << "after quitting the requests reach nothing";
+}
+
+TEST_F(AppControllerTest, AResizedWindowIsFollowedByTheEngineAndTheDelegateAndTouchesFindTheirWidgets)
+{
+    AppController controller(delegate, ShellSettings(), ads);
+    ASSERT_TRUE(controller.didFinishLaunching());
+    controller.runRefresh();
+    controller.runRefresh();
+    kite::Director* director = kite::Director::getInstance();
+    ASSERT_EQ(director->getRunningScene(), delegate.firstScene);
+
+    // Two widgets side by side over the 800x480 design.
+    struct Half {
+        const char* name;
+        float x;
+    };
+    std::vector<std::string> tapped;
+    for (const Half& half : { Half { "left", 0.0f }, Half { "right", 400.0f } }) {
+        kite::ui::Widget* widget = kite::ui::Widget::create();
+        widget->setAnchorPoint(kite::Vec2::ZERO);
+        widget->setContentSize(kite::Size(400, 480));
+        widget->setPosition(kite::Vec2(half.x, 0.0f));
+        widget->setTouchEnabled(true);
+        const std::string name = half.name;
+        widget->addTouchEventListener([&tapped, name](kite::Ref*, kite::ui::Widget::TouchEventType type) {
+            if (type == kite::ui::Widget::TouchEventType::ENDED)
+                tapped.push_back(name);
+        });
+        delegate.firstScene->addChild(widget);
+    }
+
+    SDL_SetWindowSize(controller.view()->context()->window(), 1136, 640);
+    controller.runRefresh();
+    EXPECT_EQ(delegate.calls.back(), "size 1136x640") << "the delegate hears the new size in pixels";
+    kite::GLView* glView = director->getOpenGLView();
+    EXPECT_EQ(glView->getFrameSize(), kite::Size(1136, 640));
+    EXPECT_EQ(glView->getDesignResolutionSize(), kite::Size(800, 480));
+    EXPECT_EQ(glView->getResolutionPolicy(), kite::ResolutionPolicy::EXACT_FIT);
+
+    // Window x 500 was on the right widget at the old width; at 1136 it is design x 352, the left one.
+    kite::test::SDLEventPusher push(controller.view()->windowId());
+    for (int x : { 500, 600 }) {
+        push.mouseButton(SDL_MOUSEBUTTONDOWN, x, 320);
+        push.mouseButton(SDL_MOUSEBUTTONUP, x, 320);
+        controller.runRefresh();
+    }
+    EXPECT_EQ(tapped, (std::vector<std::string> { "left", "right" }));
 }
 
 }  // namespace

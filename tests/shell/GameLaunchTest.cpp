@@ -10,7 +10,6 @@
 #include "shell/ios/AdClient.h"
 #include "shell/ios/AppController.h"
 #include "shell/ios/BannerViewController.h"
-#include "tests/support/GLDriverPin.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -50,7 +49,6 @@ TEST(GameLaunchTest, TheShellBringsTheMenuOnTheSecondFrameAndWritesTheSettingsAt
     {
         AppController controller(*kite::Application::getInstance(), ShellSettings(), ads);
         ASSERT_TRUE(controller.didFinishLaunching());
-        kite::test::keepGLDriverLoaded();
         kite::Director* director = kite::Director::getInstance();
 
         controller.runRefresh();
@@ -69,7 +67,7 @@ TEST(GameLaunchTest, TheShellBringsTheMenuOnTheSecondFrameAndWritesTheSettingsAt
     GameAudio::end();
 }
 
-TEST(GameLaunchTest, TheProgramPlaysHeadlessForTheFramesAskedAndEndsCleanly)
+TEST(GameLaunchTest, TheProgramPlaysHeadlessForTheFramesAskedAndEndsCleanlyWithLeakChecksOn)
 {
     const std::string dataHome = scratchDataHome();
     ASSERT_FALSE(dataHome.empty());
@@ -78,10 +76,8 @@ TEST(GameLaunchTest, TheProgramPlaysHeadlessForTheFramesAskedAndEndsCleanly)
     if (child == 0) {
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // The program's own leaks are checked by the launch in this process, where the GL driver can
-        // be kept loaded; in the program, closing the window unloads it before the leak check.
         const char* options = getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":detect_leaks=0").c_str(), 1);
+        setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":detect_leaks=1").c_str(), 1);
         execl(KITE_PLAY_PROGRAM, KITE_PLAY_PROGRAM, "--frames", "120", static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -80,6 +80,7 @@ void GLCallCounter::reset()
         driver arguments;                                                                             \
     }
 
+KITE_COUNTED_GL_CALL(glFlush, (), ())
 KITE_COUNTED_GL_CALL(glUseProgram, (GLuint program), (program))
 KITE_COUNTED_GL_CALL(glDeleteProgram, (GLuint program), (program))
 KITE_COUNTED_GL_CALL(glEnable, (GLenum capability), (capability))

@@ -4,8 +4,7 @@ namespace kite::test {
 
 host::Display* GLTestFixture::display()
 {
-    // Never closed: closing unloads Mesa's driver before the leak check runs, and the check could
-    // then no longer name (and so not suppress) the driver's own process-lifetime allocations.
+    // Never closed: every test of the program draws into it.
     static host::Display* shared = [] {
         host::DisplayConfig config;
         config.width = kWidth;

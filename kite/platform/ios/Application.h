@@ -34,7 +34,8 @@ public:
     bool openURL(const char* url) override;
     // Off until the shell's settings allow it.
     static void setDesktopOpenerAllowed(bool allowed);
-    // The engine does not follow rotations.
+    // Told the view's new size in pixels after the window changed size (the device's rotation). The
+    // engine's GL view has followed already; nothing more to do here.
     void applicationScreenSizeChanged(int newWidth, int newHeight) override;
 };
 

@@ -136,4 +136,17 @@ void* GLViewImpl::getEAGLView() const
     return _eaglView;
 }
 
+void GLViewImpl::viewSizeChanged()
+{
+    const float width = static_cast<float>(_eaglView->getWidth());
+    const float height = static_cast<float>(_eaglView->getHeight());
+    if (!(width > 0.0f && height > 0.0f))
+        return;
+    _screenSize = Size(width, height);
+    // Until the game sets a design resolution, it is the frame's, as at creation.
+    if (_resolutionPolicy == ResolutionPolicy::UNKNOWN)
+        _designResolutionSize = _screenSize;
+    updateDesignResolutionSize();
+}
+
 } // namespace kite

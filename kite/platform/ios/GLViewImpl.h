@@ -44,6 +44,11 @@ public:
     // The wrapped KTEAGLView.
     void* getEAGLView() const override;
 
+    // The wrapped view changed size: the frame becomes its new pixel size and the design resolution
+    // is fitted to it again by the same policy, so the scales, the viewport and the director's window
+    // size follow. A size without area (a minimised window) is ignored.
+    void viewSizeChanged();
+
 protected:
     GLViewImpl() = default;
 

@@ -1,6 +1,7 @@
 #include "kite/platform/ios/KTEAGLView.h"
 
 #include "host/Display.h"
+#include "kite/platform/ios/GLViewImpl.h"
 #include "kite/scene/Director.h"
 #include "kite/scene/GLView.h"
 #include "kite/scene/IMEDispatcher.h"
@@ -132,6 +133,11 @@ void KTEAGLView::layoutIfNeeded()
 void KTEAGLView::swapBuffers()
 {
     _display->swapBuffers();
+    // An offscreen surface has no screen to present to, and its swap ends none of the frame's GL
+    // work: unflushed, the driver would queue every frame's drawing and memory would grow without
+    // end. A window's swap flushes by itself.
+    if (_display->isHeadless())
+        glFlush();
 }
 
 bool KTEAGLView::makeContextCurrent()
@@ -313,10 +319,22 @@ void KTEAGLView::touch(uint32_t windowId, host::TouchPhase phase, const host::To
     }
 }
 
+kite::GLViewImpl* KTEAGLView::wrappingGLView() const
+{
+    kite::Director* director = kite::Director::getInstance();
+    auto* glView = director ? dynamic_cast<kite::GLViewImpl*>(director->getOpenGLView()) : nullptr;
+    return glView && glView->getEAGLView() == this ? glView : nullptr;
+}
+
 void KTEAGLView::windowSizeChanged(uint32_t windowId)
 {
-    if (windowId == this->windowId())
-        setNeedsLayout();
+    if (windowId != this->windowId())
+        return;
+    // The engine's view follows at once, so touches after this notice land by the new size; the
+    // surface is read again, and a frame drawn, at the next layout pass.
+    if (kite::GLViewImpl* glView = wrappingGLView())
+        glView->viewSizeChanged();
+    setNeedsLayout();
 }
 
 void KTEAGLView::windowMinimised(uint32_t windowId)

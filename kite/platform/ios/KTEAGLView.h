@@ -13,14 +13,18 @@
 namespace host {
 class Display;
 }
+namespace kite {
+class GLViewImpl;
+}
 
 // Names of the surface's colour formats.
 extern const char* const kEAGLColorFormatRGB565;  // "EAGLColorFormat565"
 extern const char* const kEAGLColorFormatRGBA8;  // "EAGLColorFormatRGBA8"
 
 // The on-screen view the engine draws into: the host display's window with its GL ES 2.0 context
-// and default framebuffer, sized in pixels. It presents each frame, lays itself out (and draws a
-// frame at once) when its size changes, and hands the window's touches to the director's GL view in
+// and default framebuffer, sized in pixels. It presents each frame; when its window changes size,
+// the engine's GL view that wraps it takes the new size at once and the view lays itself out (and
+// draws a frame) at the next layout pass. It hands the window's touches to the director's GL view in
 // pixels. Like the device's view it takes one touch at a time unless multiple touch is enabled.
 // Reference counted; main thread only.
 class KTEAGLView : public kite::Ref, private host::InputHandler {
@@ -46,7 +50,8 @@ public:
     // Asks for a layout at the next layout pass; layoutIfNeeded is that pass.
     void setNeedsLayout() { _needsLayout = true; }
     void layoutIfNeeded();
-    // Presents the frame drawn into the default framebuffer.
+    // Presents the frame drawn into the default framebuffer; offscreen, where there is nothing to
+    // present, it also flushes the frame's GL work.
     void swapBuffers();
     // Makes the view's GL context current; false when it cannot.
     bool makeContextCurrent();
@@ -109,6 +114,8 @@ private:
     std::vector<host::TouchPoint> acceptedTouches(Phase phase, const std::vector<host::TouchPoint>& touches);
     // Hands up to kMaxTouchesPerNotice touches, in pixels, to the director's GL view.
     void handToGLView(Phase phase, const std::vector<host::TouchPoint>& touches);
+    // The director's GL view when it wraps this view, else null.
+    kite::GLViewImpl* wrappingGLView() const;
 
     // host::InputHandler: this window's notices.
     void touch(uint32_t windowId, host::TouchPhase phase, const host::TouchPoint& point) override;
