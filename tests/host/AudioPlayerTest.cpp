@@ -95,6 +95,25 @@ TEST_F(AudioPlayerTest, LoopCountsRepeatTheSound)
     EXPECT_TRUE(player->isPlaying());
 }
 
+TEST_F(AudioPlayerTest, ASoundShorterThanTheQueueLoopsFromItsFirstPlay)
+{
+    // 0.1 s: the whole file is queued by the prefill, before the loop count is set.
+    const std::string path = audioTestFolder() + "short-loop.wav";
+    writeToneWave(path, 0.1);
+    auto player = open(path);
+    ASSERT_TRUE(player);
+    player->prepareToPlay();
+    player->setNumberOfLoops(-1);
+    player->play();
+    for (int part = 0; part < 4; ++part) {
+        const std::vector<float> forever = render(0.25);
+        EXPECT_EQ(LoopbackAudio::soundingFrames(forever), forever.size() / 2);
+        // The position runs round with the sound: blocks queued across its end hold its start.
+        EXPECT_LT(player->currentTime(), 0.1);
+    }
+    EXPECT_TRUE(player->isPlaying());
+}
+
 TEST_F(AudioPlayerTest, FloatSamplesPlayAtTheLevelOfIntegerOnes)
 {
     // The same tone at half of full scale, 32-bit float and 16-bit integer.
