@@ -10,6 +10,8 @@
 #include <mutex>
 #include <vector>
 
+#include "host/CafEncoding.h"
+
 namespace host {
 
 namespace {
@@ -122,7 +124,12 @@ std::unique_ptr<AudioFileReader> openWithSndfile(const std::string& path, std::s
     SF_INFO info {};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {
-        fail(error, std::string("not a readable sound file (") + sf_strerror(nullptr) + ")");
+        // libsndfile only says that it cannot decode the encoding, not which one it is.
+        const std::string encoding = sf_error(nullptr) == SF_ERR_UNSUPPORTED_ENCODING ? cafEncodingName(path) : "";
+        if (encoding.empty())
+            fail(error, std::string("not a readable sound file (") + sf_strerror(nullptr) + ")");
+        else
+            fail(error, "its encoding, " + encoding + ", is not one the decoder reads");
         return nullptr;
     }
     if (info.channels < 1 || info.samplerate <= 0) {

@@ -80,4 +80,36 @@ TEST(AudioFileReader, IntegerSamplesComeOutUnchanged)
     }
 }
 
+// A CAF file declaring encoding code (four bytes), with a little data.
+std::string writeCaf(const std::string& name, const char* code)
+{
+    std::vector<uint8_t> bytes = { 'c', 'a', 'f', 'f', 0, 1, 0, 0, 'd', 'e', 's', 'c', 0, 0, 0, 0, 0, 0, 0, 32 };
+    const uint8_t description[32] = { 0x40, 0xBF, 0x40, 0, 0, 0, 0, 0, uint8_t(code[0]), uint8_t(code[1]),
+        uint8_t(code[2]), uint8_t(code[3]), 0, 0, 0, 0, 0, 0, 0, 34, 0, 0, 0, 64, 0, 0, 0, 1 };
+    bytes.insert(bytes.end(), description, description + sizeof(description));
+    bytes.insert(bytes.end(), { 'd', 'a', 't', 'a', 0, 0, 0, 0, 0, 0, 0, 72 });
+    bytes.resize(bytes.size() + 72);
+    const std::string path = audioTestFolder() + name;
+    writeBytes(path, bytes);
+    return path;
+}
+
+TEST(AudioFileReader, AnEncodingTheDecoderCannotReadIsNamed)
+{
+    struct Case {
+        std::string path;
+        const char* named;
+    };
+    const Case cases[] = {
+        { kFiles + "tone_ima4.caf", "its encoding, IMA ADPCM ('ima4'), is not one the decoder reads" },
+        { writeCaf("aac.caf", "aac "), "its encoding, AAC ('aac '), is not one the decoder reads" },
+        { writeCaf("unknown.caf", "x\tz1"), "its encoding, 'x?z1', is not one the decoder reads" },
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_TRUE(decodeAll(c.path, &error).empty()) << c.path;
+        EXPECT_EQ(error, c.named);
+    }
+}
+
 }  // namespace
