@@ -5,7 +5,12 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
+#include <vector>
+
+#include "host/CafEncoding.h"
 
 namespace host {
 
@@ -43,21 +48,38 @@ private:
     mpg123_handle* _handle;
 };
 
+// A float sample (full scale at 1.0) as a 16-bit one, clipped: decoded Vorbis and float files may
+// go past full scale. NaN, found only in broken files, plays as silence.
+int16_t clippedSample(float sample)
+{
+    if (std::isnan(sample))
+        return 0;
+    return static_cast<int16_t>(std::lrint(std::clamp(sample * 32768.0f, -32768.0f, 32767.0f)));
+}
+
 class SndfileReader : public AudioFileReader {
 public:
     SndfileReader(SNDFILE* file, int channels, int sampleRate) : AudioFileReader(channels, sampleRate), _file(file) { }
     ~SndfileReader() override { sf_close(_file); }
 
+    // Read as floats and clipped here: libsndfile's own float-to-short reads leave float files near
+    // zero (unscaled) or at their own peak (scaled), and wrap Vorbis samples past full scale round
+    // to the other sign. Integer samples of up to 16 bits come through unchanged (1.0 is 32768).
     size_t read(int16_t* samples, size_t frames) override
     {
-        const sf_count_t got = sf_readf_short(_file, samples, static_cast<sf_count_t>(frames));
-        return got > 0 ? static_cast<size_t>(got) : 0;
+        _floats.resize(frames * channels());
+        const sf_count_t got = sf_readf_float(_file, _floats.data(), static_cast<sf_count_t>(frames));
+        if (got <= 0)
+            return 0;
+        std::transform(_floats.begin(), _floats.begin() + got * channels(), samples, clippedSample);
+        return static_cast<size_t>(got);
     }
 
     bool seek(uint64_t frame) override { return sf_seek(_file, static_cast<sf_count_t>(frame), SEEK_SET) >= 0; }
 
 private:
     SNDFILE* _file;
+    std::vector<float> _floats;
 };
 
 void fail(std::string* error, const std::string& reason)
@@ -102,7 +124,12 @@ std::unique_ptr<AudioFileReader> openWithSndfile(const std::string& path, std::s
     SF_INFO info {};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {
-        fail(error, std::string("not a readable sound file (") + sf_strerror(nullptr) + ")");
+        // libsndfile only says that it cannot decode the encoding, not which one it is.
+        const std::string encoding = sf_error(nullptr) == SF_ERR_UNSUPPORTED_ENCODING ? cafEncodingName(path) : "";
+        if (encoding.empty())
+            fail(error, std::string("not a readable sound file (") + sf_strerror(nullptr) + ")");
+        else
+            fail(error, "its encoding, " + encoding + ", is not one the decoder reads");
         return nullptr;
     }
     if (info.channels < 1 || info.samplerate <= 0) {

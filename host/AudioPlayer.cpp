@@ -160,11 +160,7 @@ void AudioPlayer::setCurrentTime(double seconds)
     if (!_source)
         return;
     AudioStreamContextScope scope(AudioStreamOutput::shared().context());
-    moveTo(static_cast<uint64_t>(std::max(0.0, seconds) * _reader->sampleRate()));
-    if (_playing) {
-        fillFreeBlocks();
-        alSourcePlay(_source);
-    }
+    restartAt(static_cast<uint64_t>(std::max(0.0, seconds) * _reader->sampleRate()));
 }
 
 float AudioPlayer::volume() const
@@ -192,8 +188,16 @@ int64_t AudioPlayer::numberOfLoops() const
 void AudioPlayer::setNumberOfLoops(int64_t loops)
 {
     std::lock_guard<std::mutex> lock(_mutex);
+    if (loops == _numberOfLoops)
+        return;
     _numberOfLoops = loops;
     _loopsLeft = loops;
+    if (!_source)
+        return;
+    // What is queued was decoded under the old count: a short file's prefill may already hold its
+    // end (and no loop), or several passes. Decoding starts again from the frame playing now.
+    AudioStreamContextScope scope(AudioStreamOutput::shared().context());
+    restartAt(currentFrame());
 }
 
 void AudioPlayer::setFinishedHandler(FinishedHandler handler, MainThreadPoster poster)
@@ -276,6 +280,7 @@ size_t AudioPlayer::decodeBlock(std::vector<int16_t>& samples)
         if (got > 0)
             continue;
         // The end of the file: loop, unless no loop is left or the file yields nothing at all.
+        _fileFrames = _decodeFrame;
         if (_loopsLeft == 0 || _decodeFrame == 0 || !_reader->seek(0)) {
             _endOfData = true;
             break;
@@ -303,13 +308,24 @@ void AudioPlayer::moveTo(uint64_t frame)
     _loopsLeft = _numberOfLoops;
 }
 
+void AudioPlayer::restartAt(uint64_t frame)
+{
+    moveTo(frame);
+    if (_playing) {
+        fillFreeBlocks();
+        alSourcePlay(_source);
+    }
+}
+
 uint64_t AudioPlayer::currentFrame() const
 {
     if (_queued.empty())
         return _decodeFrame;
     ALint offset = 0;
     alGetSourcei(_source, AL_SAMPLE_OFFSET, &offset);
-    return _queued.front().firstFrame + static_cast<uint64_t>(std::max(offset, 0));
+    const uint64_t frame = _queued.front().firstFrame + static_cast<uint64_t>(std::max(offset, 0));
+    // A block that holds the end of the file goes on with its start when the sound loops.
+    return _fileFrames > 0 ? frame % _fileFrames : frame;
 }
 
 std::function<void()> AudioPlayer::finishedNotice()

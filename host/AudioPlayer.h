@@ -80,6 +80,8 @@ private:
     void fillFreeBlocks();
     size_t decodeBlock(std::vector<int16_t>& samples);
     void moveTo(uint64_t frame);
+    // Moves to frame and, when playing, plays on from there.
+    void restartAt(uint64_t frame);
     uint64_t currentFrame() const;
     std::function<void()> finishedNotice();
     void deliverFinished(uint64_t generation);
@@ -90,6 +92,7 @@ private:
     std::vector<ALuint> _freeBuffers;
     std::deque<Block> _queued;
     uint64_t _decodeFrame = 0;  // file frame the next decoded block starts at
+    uint64_t _fileFrames = 0;  // the file's length, once decoding has met its end; 0 before
     int64_t _loopsLeft = 0;  // -1 for ever
     bool _endOfData = false;
     bool _playing = false;

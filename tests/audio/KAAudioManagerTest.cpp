@@ -82,6 +82,21 @@ TEST_F(AudioManagerTest, MusicStartsLoopsAndStops)
     EXPECT_FALSE(manager->isBackgroundMusicPlaying());
 }
 
+TEST_F(AudioManagerTest, ShortMusicLoopsOnItsFirstPlayAndPlaysOnceWhenAskedAfter)
+{
+    // 0.2 s at 8 kHz: far shorter than what the player queues before it starts.
+    const std::string path = audioTestFolder() + "short-music.wav";
+    writeToneWave(path, 0.2, 16, 1, 8000);
+    manager->playBackgroundMusic(path, true);
+    const std::vector<float> looped = renderMusic(1.5);
+    EXPECT_EQ(LoopbackAudio::soundingFrames(looped), looped.size() / 2);
+    EXPECT_TRUE(manager->isBackgroundMusicPlaying());
+    // The restart queues passes for the old loop count before the new one is set.
+    manager->playBackgroundMusic(path, false);
+    EXPECT_NEAR(LoopbackAudio::soundingFrames(renderMusic(1.5)) / double(LoopbackAudio::kRate), 0.2, 0.02);
+    EXPECT_FALSE(manager->isBackgroundMusicPlaying());
+}
+
 TEST_F(AudioManagerTest, PlayingTheSameTrackAgainRestartsIt)
 {
     manager->playBackgroundMusic(kMusic, false);

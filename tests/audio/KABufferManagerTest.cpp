@@ -94,6 +94,18 @@ TEST_F(BufferManagerTest, TheExtensionChoosesTheDecoder)
     }
 }
 
+TEST_F(BufferManagerTest, AnUndecodableEncodingIsLoggedOnceByName)
+{
+    const std::string path = KITE_TEST_FILES_DIR "audio/tone_ima4.caf";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(manager->bufferForFile(path, true), -1);
+    EXPECT_EQ(manager->bufferForFile(path, true), -1);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log,
+        "KABufferManager: cannot load sound effect '" + path + "' (looked for '" + path
+            + "'): its encoding, IMA ADPCM ('ima4'), is not one the decoder reads\n");
+}
+
 TEST_F(BufferManagerTest, MP3EffectsDecodeToTheirLength)
 {
     const int32_t mono = manager->bufferForFile(KITE_TEST_FILES_DIR "audio/tone_440_mono.mp3", true);

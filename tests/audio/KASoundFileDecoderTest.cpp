@@ -2,6 +2,8 @@
 
 #include <AL/al.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "kite/audio/ios/KASoundFileDecoder.h"
@@ -161,6 +163,30 @@ TEST(WaveDecoder, ExtensibleFormatReadsItsSubFormat)
     KADecodedSound sound;
     ASSERT_TRUE(decode(wave, &sound));
     EXPECT_EQ(sound.format, AL_FORMAT_STEREO16);
+}
+
+TEST(SoundFileDecoder, ConvertedEffectsKeepTheirLevelAndClipPastFullScale)
+{
+    struct Case {
+        const char* name;
+        int16_t peak;
+    };
+    // Float tones at half of full scale; a Vorbis tone decoded at about 1.5 times full scale.
+    for (const Case& c : { Case { "tone_float.aiff", 16384 }, Case { "tone_float.caf", 16384 },
+             Case { "over_full_scale.ogg", 32767 } }) {
+        KADecodedSound sound;
+        std::string error;
+        ASSERT_TRUE(decodeSoundFile(KITE_TEST_FILES_DIR "audio/" + std::string(c.name), &sound, &error)) << error;
+        ASSERT_EQ(sound.format, AL_FORMAT_MONO16);
+        std::vector<int16_t> samples(sound.samples.size() / 2);
+        memcpy(samples.data(), sound.samples.data(), samples.size() * 2);
+        int step = 0;
+        for (size_t i = 1; i < samples.size(); ++i)
+            step = std::max(step, std::abs(samples[i] - samples[i - 1]));
+        EXPECT_NEAR(*std::max_element(samples.begin(), samples.end()), c.peak, 40) << c.name;
+        // A sample wrapped round to the other sign would step across the whole range.
+        EXPECT_LT(step, 8000) << c.name;
+    }
 }
 
 TEST(SoundFileDecoder, ConvertingDecoderRefusesMoreThanTwoChannels)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -91,6 +93,55 @@ TEST_F(AudioPlayerTest, LoopCountsRepeatTheSound)
     const std::vector<float> forever = render(2.0);
     EXPECT_EQ(LoopbackAudio::soundingFrames(forever), forever.size() / 2);
     EXPECT_TRUE(player->isPlaying());
+}
+
+TEST_F(AudioPlayerTest, ASoundShorterThanTheQueueLoopsFromItsFirstPlay)
+{
+    // 0.1 s: the whole file is queued by the prefill, before the loop count is set.
+    const std::string path = audioTestFolder() + "short-loop.wav";
+    writeToneWave(path, 0.1);
+    auto player = open(path);
+    ASSERT_TRUE(player);
+    player->prepareToPlay();
+    player->setNumberOfLoops(-1);
+    player->play();
+    for (int part = 0; part < 4; ++part) {
+        const std::vector<float> forever = render(0.25);
+        EXPECT_EQ(LoopbackAudio::soundingFrames(forever), forever.size() / 2);
+        // The position runs round with the sound: blocks queued across its end hold its start.
+        EXPECT_LT(player->currentTime(), 0.1);
+    }
+    EXPECT_TRUE(player->isPlaying());
+}
+
+TEST_F(AudioPlayerTest, FloatSamplesPlayAtTheLevelOfIntegerOnes)
+{
+    // The same tone at half of full scale, 32-bit float and 16-bit integer.
+    const std::string integer = audioTestFolder() + "tone16.wav";
+    writeToneWave(integer, 0.05, 16, 1, 8000, 400.0, 0.5);
+    auto integerPlayer = open(integer);
+    auto floatPlayer = open(KITE_TEST_FILES_DIR "audio/tone_float.wav");
+    ASSERT_TRUE(integerPlayer && floatPlayer);
+    integerPlayer->play();
+    const float integerPeak = LoopbackAudio::peak(render(0.06));
+    floatPlayer->play();
+    const float floatPeak = LoopbackAudio::peak(render(0.06));
+    EXPECT_GT(integerPeak, 0.2f);
+    EXPECT_NEAR(floatPeak, integerPeak, 0.01f);
+}
+
+TEST_F(AudioPlayerTest, SamplesPastFullScaleClipWithoutChangingSign)
+{
+    auto player = open(KITE_TEST_FILES_DIR "audio/over_full_scale.ogg");
+    ASSERT_TRUE(player);
+    player->play();
+    const std::vector<float> stereo = render(0.05);
+    float step = 0.0f;
+    for (size_t i = 2; i < stereo.size(); i += 2)
+        step = std::max(step, std::fabs(stereo[i] - stereo[i - 2]));
+    EXPECT_GT(LoopbackAudio::peak(stereo), 0.5f);
+    // A wrapped sample would step across the whole range; the clipped tone's own steps are small.
+    EXPECT_LT(step, 0.1f);
 }
 
 TEST_F(AudioPlayerTest, VolumeScalesAndSeekingRestarts)
