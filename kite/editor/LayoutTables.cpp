@@ -1,7 +1,6 @@
 #include "kite/editor/LayoutTables.h"
 
 #include "kite/core/Utils.h"
-#include "kite/editor/DataReaderShared.h"
 #include "kite/editor/LayoutBinarySerializer.h"
 
 namespace kite::editor::xml {
@@ -15,7 +14,7 @@ bool isTrue(const tinyxml2::XMLElement* element, const char* name, bool fallback
 int integer(const tinyxml2::XMLElement* element, const char* name, int fallback)
 {
     const char* value = element->Attribute(name);
-    return value ? reader::integerOfText(value) : fallback;
+    return value ? utils::atoi(value) : fallback;
 }
 
 float number(const tinyxml2::XMLElement* element, const char* name, float fallback)
