@@ -84,7 +84,7 @@ flatbuffers::Offset<tables::WidgetOptions> writeWidgetOptions(
     const auto callBackType = builder.CreateString(withCallbacks ? text(element, "CallBackType") : "");
     const auto callBackName = builder.CreateString(withCallbacks ? text(element, "CallBackName") : "");
     return tables::CreateWidgetOptions(builder, name, integer(element, "ActionTag", 0), &rotationSkew,
-        integer(element, "ZOrder", 0), isTrue(element, "VisibleForFrame"),
+        integer(element, "ZOrder", 0), isTrue(element, "VisibleForFrame", true),
         static_cast<uint8_t>(integer(element, "Alpha", 255)), integer(element, "Tag", 0), &position, &scale,
         &anchorPoint, &color, &size, isTrue(element, "FlipX"), isTrue(element, "FlipY"), false,
         isTrue(element, "TouchEnable"), frameEvent, customProperty, callBackType, callBackName);
