@@ -2,10 +2,7 @@
 
 #include <tinyxml2.h>
 
-#include <algorithm>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -16,6 +13,7 @@
 #include "kite/core/FileUtils.h"
 #include "kite/core/FrameEnd.h"
 #include "kite/core/Log.h"
+#include "kite/core/Utils.h"
 
 namespace kite {
 
@@ -88,8 +86,7 @@ bool legacyValue(const char* text, bool)
 
 int legacyValue(const char* text, int)
 {
-    const long value = std::strtol(text, nullptr, 10);
-    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+    return utils::atoi(text);
 }
 
 host::UserDefaults& settings()

@@ -1,5 +1,8 @@
 #include "kite/core/Utils.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,6 +40,21 @@ double atof(const char* text)
             copy[index + 1 + maxFractionDigits] = '\0';
     }
     return std::atof(copy);
+}
+
+int atoi(const char* text)
+{
+    if (!text)
+        return 0;
+    // strtol stops at the limits of long, which hold those of int.
+    return static_cast<int>(std::clamp<long>(std::strtol(text, nullptr, 10), INT_MIN, INT_MAX));
+}
+
+int truncatedToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(std::trunc(value), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 } // namespace utils

@@ -12,5 +12,13 @@ namespace utils {
 // 7 digits after the point (more digits only add float noise); null text gives 0.
 double atof(const char* text);
 
+// The decimal integer at the start of text as the C library's atoi reads it, held at the limits of int
+// instead of overflowing on a long run of digits; null text gives 0.
+int atoi(const char* text);
+
+// The number cut toward zero and held at the limits of int (not a number gives 0): files may hold any
+// number where an integer is wanted, and converting one past the range of int is undefined.
+int truncatedToInt(double value);
+
 } // namespace utils
 } // namespace kite

@@ -1,6 +1,5 @@
 #include "kite/core/Value.h"
 
-#include <cstdlib>
 #include <iomanip>
 #include <sstream>
 
@@ -233,9 +232,10 @@ void Value::reset(Type type)
 int Value::asInt() const
 {
     // Text is read as a whole number ("2.5" and "2e3" give 2); every other kind truncates its value.
+    // Both hold numbers beyond int at its limits.
     if (_type == Type::STRING)
-        return std::atoi(_field.strVal->c_str());
-    return static_cast<int>(asDouble());
+        return utils::atoi(_field.strVal->c_str());
+    return utils::truncatedToInt(asDouble());
 }
 
 float Value::asFloat() const

@@ -257,7 +257,9 @@ Spawn* ActionNode::refreshActionProperty()
             ActionFrame* frame = frames.at(i);
             // Frames listed out of order would give a negative duration; they are reached at once.
             const float duration = std::max(0.0f, framesBetween(previous, frame) * _unitTime);
-            if (ActionInterval* action = frame->getAction(duration, previous))
+            // Each step goes to its frame's values, not by the change from the frame before, so a widget
+            // that starts elsewhere still ends on the frames.
+            if (ActionInterval* action = frame->getAction(duration))
                 steps.pushBack(action);
         }
         // A list of one frame has nothing to play.

@@ -1,7 +1,6 @@
 #include "kite/editor/BinaryProperty.h"
 
 #include "kite/core/Utils.h"
-#include "kite/editor/DataReaderShared.h"
 
 #include <cstring>
 
@@ -9,7 +8,7 @@ namespace kite::editor {
 
 int BinaryProperty::integer() const
 {
-    return reader::integerOfText(_value);
+    return utils::atoi(_value);
 }
 
 float BinaryProperty::number() const
@@ -20,7 +19,7 @@ float BinaryProperty::number() const
 int BinaryProperty::resourceType() const
 {
     const BinaryNode* type = BinaryMembers(_loader, &_node).at(2);
-    return type ? reader::integerOfText(type->getValue(_loader)) : 0;
+    return type ? utils::atoi(type->getValue(_loader)) : 0;
 }
 
 BinaryMembers childrenIfType(const BinaryFileLoader* loader, const BinaryNode* node, int type)

@@ -3,8 +3,8 @@
 #include "kite/audio/SimpleAudioEngine.h"
 #include "kite/core/FileUtils.h"
 #include "kite/core/ObjectFactory.h"
+#include "kite/core/Utils.h"
 #include "kite/editor/BinaryFileLoader.h"
-#include "kite/editor/DataReaderShared.h"
 #include "kite/editor/DictionaryHelper.h"
 
 #include <new>
@@ -57,9 +57,9 @@ bool readPacked(const BinaryFileLoader* loader, const BinaryNode* records, int c
         return false;
     const BinaryNode* soundFields = sound.getChildArray(loader);
     options.path = soundFields[0].getValue(loader);
-    if (reader::integerOfText(soundFields[2].getValue(loader)) != 0)
+    if (utils::atoi(soundFields[2].getValue(loader)) != 0)
         return false;
-    options.loop = count > 5 && reader::integerOfText(records[5].getValue(loader)) != 0;
+    options.loop = count > 5 && utils::atoi(records[5].getValue(loader)) != 0;
     return true;
 }
 

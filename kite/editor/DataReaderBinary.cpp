@@ -29,7 +29,7 @@ float floatOf(const BinaryFileLoader* loader, const BinaryNode& node)
 
 int intOf(const BinaryFileLoader* loader, const BinaryNode& node)
 {
-    return reader::integerOfText(node.getValue(loader));
+    return utils::atoi(node.getValue(loader));
 }
 
 bool boolOf(const BinaryFileLoader* loader, const BinaryNode& node)

@@ -3,9 +3,7 @@
 #include "kite/editor/ArmatureDataManager.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <new>
 
 namespace kite::editor::reader {
@@ -30,21 +28,6 @@ void unwrapSkews(Vector<FrameData*>& frames)
 }
 
 }  // namespace
-
-int integerOf(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::clamp(std::trunc(value), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
-
-int integerOfText(const char* text)
-{
-    if (!text)
-        return 0;
-    const long value = std::strtol(text, nullptr, 10);
-    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
-}
 
 void appendFrameByLength(MovementBoneData* track, FrameData* frame)
 {

@@ -9,14 +9,6 @@
 
 namespace kite::editor::reader {
 
-// A number a file gave as a fraction, cut toward zero and kept inside the 32-bit range (not a number
-// gives 0), so that no value in a file can make the conversion overflow.
-int integerOf(double value);
-
-// The decimal integer at the start of text, as the C library's atoi reads it, but kept inside the
-// 32-bit range; null text gives 0.
-int integerOfText(const char* text);
-
 // Puts a finished track in time order. With closeTrack a closing key frame, a copy of the last one at
 // the track's end, holds the last pose until then; with unwrap the skews of consecutive frames are
 // brought within half a turn of each other (files older than 1.0 store them as they came).

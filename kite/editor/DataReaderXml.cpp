@@ -9,6 +9,7 @@
 #include "kite/editor/TransformHelper.h"
 
 #include "kite/core/Log.h"
+#include "kite/core/Utils.h"
 
 #include <GLES2/gl2.h>
 #include <cstring>
@@ -42,7 +43,7 @@ void readInt(const XMLElement* element, const char* name, int32_t& target)
 {
     double value = 0.0;
     if (element->QueryDoubleAttribute(name, &value) == tinyxml2::XML_SUCCESS)
-        target = reader::integerOf(value);
+        target = utils::truncatedToInt(value);
 }
 
 int intOr(const XMLElement* element, const char* name, int32_t fallback)
@@ -101,7 +102,7 @@ BlendFunc blendOfMode(int mode)
 void readColorTransform(const XMLElement* transform, BaseData& node)
 {
     const auto channel = [transform](const char* offset, const char* percent) {
-        return reader::integerOf(2.55 * intOr(transform, percent, 0) + intOr(transform, offset, 100));
+        return utils::truncatedToInt(2.55 * intOr(transform, percent, 0) + intOr(transform, offset, 100));
     };
     node.a = channel("a", "aM");
     node.r = channel("r", "rM");

@@ -1,7 +1,6 @@
 #include "kite/editor/LayoutTables.h"
 
 #include "kite/core/Utils.h"
-#include "kite/editor/DataReaderShared.h"
 #include "kite/editor/LayoutBinarySerializer.h"
 
 namespace kite::editor::xml {
@@ -15,7 +14,7 @@ bool isTrue(const tinyxml2::XMLElement* element, const char* name, bool fallback
 int integer(const tinyxml2::XMLElement* element, const char* name, int fallback)
 {
     const char* value = element->Attribute(name);
-    return value ? reader::integerOfText(value) : fallback;
+    return value ? utils::atoi(value) : fallback;
 }
 
 float number(const tinyxml2::XMLElement* element, const char* name, float fallback)
@@ -85,7 +84,7 @@ flatbuffers::Offset<tables::WidgetOptions> writeWidgetOptions(
     const auto callBackType = builder.CreateString(withCallbacks ? text(element, "CallBackType") : "");
     const auto callBackName = builder.CreateString(withCallbacks ? text(element, "CallBackName") : "");
     return tables::CreateWidgetOptions(builder, name, integer(element, "ActionTag", 0), &rotationSkew,
-        integer(element, "ZOrder", 0), isTrue(element, "VisibleForFrame"),
+        integer(element, "ZOrder", 0), isTrue(element, "VisibleForFrame", true),
         static_cast<uint8_t>(integer(element, "Alpha", 255)), integer(element, "Tag", 0), &position, &scale,
         &anchorPoint, &color, &size, isTrue(element, "FlipX"), isTrue(element, "FlipY"), false,
         isTrue(element, "TouchEnable"), frameEvent, customProperty, callBackType, callBackName);

@@ -1,12 +1,14 @@
 #include "kite/scene/FontCharMap.h"
 
 #include "kite/core/FileUtils.h"
+#include "kite/core/Utils.h"
 #include "kite/core/Value.h"
 #include "kite/render/Texture2D.h"
 #include "kite/render/TextureCache.h"
 #include "kite/scene/Director.h"
 #include "kite/scene/FontAtlas.h"
 
+#include <cstdint>
 #include <new>
 
 namespace kite {
@@ -23,8 +25,8 @@ FontCharMap* FontCharMap::create(const std::string& plistFile)
     };
 
     const float scale = Texture2D::getContentScaleFactor();
-    const auto width = static_cast<int32_t>(read("itemWidth").asInt() / scale);
-    const auto height = static_cast<int32_t>(read("itemHeight").asInt() / scale);
+    const int32_t width = utils::truncatedToInt(read("itemWidth").asInt() / scale);
+    const int32_t height = utils::truncatedToInt(read("itemHeight").asInt() / scale);
     return create(directory + read("textureFilename").asString(), width, height, read("firstChar").asInt());
 }
 
@@ -71,10 +73,12 @@ FontAtlas* FontCharMap::createFontAtlas()
     letter.width = static_cast<float>(_itemWidth);
     letter.height = static_cast<float>(_itemHeight);
     letter.validDefinition = true;
-    letter.xAdvance = static_cast<int32_t>(static_cast<float>(_itemWidth) * Texture2D::getContentScaleFactor());
+    letter.xAdvance = utils::truncatedToInt(static_cast<float>(_itemWidth) * Texture2D::getContentScaleFactor());
     for (int32_t row = 0; row < rows; ++row) {
         for (int32_t column = 0; column < columns; ++column) {
-            letter.letterCharUTF16 = static_cast<char16_t>((_mapStartChar + row * columns + column) & 0xFFFF);
+            // Counted wide: a map may start anywhere, and only the low 16 bits name the letter.
+            const int64_t code = int64_t(_mapStartChar) + row * columns + column;
+            letter.letterCharUTF16 = static_cast<char16_t>(code & 0xFFFF);
             letter.U = static_cast<float>(_itemWidth * column);
             letter.V = static_cast<float>(_itemHeight * row);
             atlas->addLetterDefinition(letter);

@@ -3,6 +3,7 @@
 
 #include "kite/core/FileUtils.h"
 #include "kite/core/Log.h"
+#include "kite/core/Utils.h"
 #include "kite/scene/Director.h"
 
 #include <algorithm>
@@ -62,18 +63,10 @@ std::vector<std::string> split(const std::string& line, char separator)
     }
 }
 
-// The whole part of value, held to the range of int; 0 for a value that is not a number.
-int wholePart(float value)
-{
-    if (!(value == value))
-        return 0;
-    return static_cast<int>(std::clamp(value, -2147483520.0f, 2147483520.0f));
-}
-
 // A point coordinate of the file moved by the whole part of the group's offset.
 int shiftedCoordinate(const std::string& part, float offset)
 {
-    const int64_t sum = int64_t(std::atoi(part.c_str())) + wholePart(offset);
+    const int64_t sum = int64_t(utils::atoi(part.c_str())) + utils::truncatedToInt(offset);
     return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
@@ -237,7 +230,7 @@ void TMXMapInfo::startLayer(const ValueMap& attributes)
     layer->visible = visible == attributes.end() || visible->second.asBool();
     const auto opacity = attributes.find("opacity");
     if (opacity != attributes.end())
-        layer->opacity = static_cast<uint8_t>(std::clamp(wholePart(255.0f * opacity->second.asFloat()), 0, 255));
+        layer->opacity = static_cast<uint8_t>(std::clamp(utils::truncatedToInt(255.0f * opacity->second.asFloat()), 0, 255));
     layer->offset = Vec2(number(attributes, "x"), number(attributes, "y"));
     _layers.pushBack(layer);
     layer->release();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -85,6 +87,37 @@ TEST(ValueTest, ConversionTable)
         EXPECT_EQ(c.value.asBool(), c.asBool);
         EXPECT_EQ(c.value.asString(), c.asString);
     }
+}
+
+// Numbers from files may lie far outside int: the conversion holds them at its limits.
+TEST(ValueTest, IntegersSaturateAtTheLimits)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const std::pair<Value, int> cases[] = {
+        {Value(1e99), kMax},
+        {Value(-1e99), kMin},
+        {Value(1.11111e+99), kMax},
+        {Value(std::nan("")), 0},
+        {Value(kInfinity), kMax},
+        {Value(-kInfinity), kMin},
+        {Value(2147483648.0), kMax},
+        {Value(-2147483649.0), kMin},
+        {Value(2147483647.9), kMax},
+        {Value(-2147483648.9), kMin},
+        {Value(3e38f), kMax},
+        {Value(-3e38f), kMin},
+        {Value(std::numeric_limits<float>::quiet_NaN()), 0},
+        {Value("2147483648"), kMax},
+        {Value("-2147483649"), kMin},
+        {Value("99999999999999999999999999"), kMax},
+        {Value("-99999999999999999999999999"), kMin},
+        {Value("1e99"), 1},
+        {Value("  -17 apples"), -17},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(value.asInt(), expected) << value.asString();
 }
 
 TEST(ValueTest, OnlyZeroAndFalseTextsAreFalse)

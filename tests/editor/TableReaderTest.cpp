@@ -131,13 +131,32 @@ TEST_F(TableReaderTest, CommonWidgetOptionsRoundTrip)
     EXPECT_TRUE(widget->isDirectSizeEnabled());
     EXPECT_TRUE(widget->isCascadeColorEnabled());
 
-    // An element without "VisibleForFrame" stores an invisible widget; the plain node reader keeps no
-    // callback texts.
-    EXPECT_FALSE(
-        (make<ui::Widget, tables::WidgetOptions>(editor::WidgetReader::getInstance(), "<Node/>")->isVisible()));
+    // The plain node reader keeps no callback texts.
     const auto* plain = write<tables::WidgetOptions>(
         editor::NodeReader::getInstance(), R"(<Node CallBackType="Click" CallBackName="x"/>)");
     EXPECT_STREQ(editor::textOf(plain->callBackType()), "");
+}
+
+TEST_F(TableReaderTest, OnlyAVisibleForFrameOtherThanTrueHides)
+{
+    const struct {
+        const char* element;
+        bool visible;
+    } cases[] = {
+        { "<Node/>", true },
+        { R"(<Node VisibleForFrame="True"/>)", true },
+        { R"(<Node VisibleForFrame="False"/>)", false },
+        { R"(<Node VisibleForFrame="true"/>)", false },
+        { R"(<Node VisibleForFrame=""/>)", false },
+    };
+    for (const auto& c : cases) {
+        auto* widget = make<ui::Widget, tables::WidgetOptions>(editor::WidgetReader::getInstance(), c.element);
+        ASSERT_NE(widget, nullptr) << c.element;
+        EXPECT_EQ(widget->isVisible(), c.visible) << "widget " << c.element;
+        auto* node = make<Node, tables::WidgetOptions>(editor::NodeReader::getInstance(), c.element);
+        ASSERT_NE(node, nullptr) << c.element;
+        EXPECT_EQ(node->isVisible(), c.visible) << "node " << c.element;
+    }
 }
 
 TEST_F(TableReaderTest, TablesWithoutStructuresTakeTheJsonDefaults)

@@ -207,6 +207,24 @@ TEST_F(UIAnimationTest, APlayedAnimationEndsOnItsLastFrames)
     EXPECT_EQ(widget->getPosition(), Vec2(200, 100));
 }
 
+TEST_F(UIAnimationTest, RotationFramesTurnToTheirAngle)
+{
+    // Each frame's angle is where the widget ends, whatever angle it had before: the widget starts at
+    // 10 degrees, away from the first frame's 45.
+    ActionNode* actionNode = loadNode(R"({"frameid": 0, "rotation": 45}, {"frameid": 10, "rotation": 90},
+        {"frameid": 20, "rotation": 30})");
+    ASSERT_NE(actionNode, nullptr);
+    scene->addChild(root);
+    auto* widget = static_cast<ui::Widget*>(actionNode->getActionNode());
+    widget->setRotation(10.0f);
+    actionNode->playAction();
+    frame();
+    for (int i = 0; i < 12 && !actionNode->isActionDoneOnce(); ++i)
+        frame(250000);
+    EXPECT_TRUE(actionNode->isActionDoneOnce());
+    EXPECT_FLOAT_EQ(widget->getRotation(), 30.0f);
+}
+
 TEST_F(UIAnimationTest, TheTimeLineSetsTheStateAtATime)
 {
     ActionNode* actionNode = loadNode(R"({"frameid": 10, "positionx": 100, "positiony": 0},

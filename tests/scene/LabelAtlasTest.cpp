@@ -51,6 +51,27 @@ TEST_F(LabelAtlasTest, CharacterMapsDefineOneLetterPerCell)
     Texture2D::setContentScaleFactor(1.0f);
 }
 
+TEST_F(LabelAtlasTest, CharacterMapsOfNumbersBeyondIntStayInRange)
+{
+    // A cell wider than any integer is held at the widest: the font exists but no letter fits.
+    FontCharMap* huge = FontCharMap::create(test::kFontFiles + "huge_cell_charmap.plist");
+    ASSERT_NE(huge, nullptr);
+    FontAtlas* atlas = huge->createFontAtlas();
+    ASSERT_NE(atlas, nullptr);
+    FontLetterDefinition letter;
+    EXPECT_FALSE(atlas->getLetterDefinitionForChar(u'1', letter));
+    atlas->release();
+
+    // Letters counted on from the last int wrap to the low 16 bits: 0xFFFF, then 0, 1 and 2.
+    FontCharMap* last = FontCharMap::create(test::kFontFiles + "last_first_char_charmap.plist");
+    ASSERT_NE(last, nullptr);
+    atlas = last->createFontAtlas();
+    ASSERT_NE(atlas, nullptr);
+    for (char16_t code : { u'\uFFFF', u'\0', u'\1', u'\2' })
+        EXPECT_TRUE(atlas->getLetterDefinitionForChar(code, letter)) << int(code);
+    atlas->release();
+}
+
 TEST_F(LabelAtlasTest, EachByteBecomesOneQuad)
 {
     LabelAtlas* label = LabelAtlas::create();

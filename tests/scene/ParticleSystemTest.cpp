@@ -183,6 +183,11 @@ TEST_F(ParticleSystemTest, PoolSizesAreRefusedBelowOneAndCutToWhatSixteenBitIndi
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->getTotalParticles(), ParticleSystem::MAX_PARTICLES);
     EXPECT_EQ(system->getIndices()[6 * (ParticleSystem::MAX_PARTICLES - 1)], 65532);
+    // A count far beyond any integer is held at the largest pool, not converted past its range.
+    keys["maxParticles"] = Value(1.11111e+99);
+    ParticleSystemQuad* huge = fromKeys(keys);
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->getTotalParticles(), ParticleSystem::MAX_PARTICLES);
 
     ParticleSystemQuad* small = fromKeys(emitterKeys());
     small->setTotalParticles(1 << 20);

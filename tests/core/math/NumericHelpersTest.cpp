@@ -1,5 +1,6 @@
 #include "kite/core/Utils.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -41,6 +42,55 @@ TEST(UtilsAtofTest, ReadsOnlyTheFirst256Characters)
     EXPECT_DOUBLE_EQ(utils::atof(pointAt248.c_str()), 0.9999999); // the 256-character limit cuts there
     const std::string pointAt250 = std::string(250, '0') + ".123456789";
     EXPECT_DOUBLE_EQ(utils::atof(pointAt250.c_str()), 0.12345);
+}
+
+TEST(UtilsAtoiTest, ReadsAsAtoiButHoldsAtTheLimitsOfInt)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const std::pair<const char*, int> cases[] = {
+        { "42", 42 },
+        { "  -17 apples", -17 },
+        { "+8", 8 },
+        { "2.9", 2 },
+        { "1e99", 1 },
+        { "abc", 0 },
+        { "", 0 },
+        { "2147483647", kMax },
+        { "2147483648", kMax },
+        { "-2147483648", kMin },
+        { "-2147483649", kMin },
+        { "99999999999999999999999999", kMax },
+        { "-99999999999999999999999999", kMin },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(utils::atoi(text), expected) << '"' << text << '"';
+    EXPECT_EQ(utils::atoi(nullptr), 0);
+}
+
+TEST(UtilsTruncatedToIntTest, CutsTowardZeroAndHoldsAtTheLimitsOfInt)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const std::pair<double, int> cases[] = {
+        { 2.9, 2 },
+        { -2.9, -2 },
+        { 0.0, 0 },
+        { 2147483647.0, kMax },
+        { 2147483647.9, kMax },
+        { 2147483648.0, kMax },
+        { -2147483648.0, kMin },
+        { -2147483648.9, kMin },
+        { -2147483649.0, kMin },
+        { 1e99, kMax },
+        { -1e99, kMin },
+        { kInfinity, kMax },
+        { -kInfinity, kMin },
+        { std::nan(""), 0 },
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(utils::truncatedToInt(value), expected) << value;
 }
 
 TEST(NextPowerOfTwoTest, SmallestPowerNotBelow)
