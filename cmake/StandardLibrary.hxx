@@ -1,5 +1,6 @@
-// The standard library headers that most engine and test files include, precompiled once per build
-// (see KiteTargets.cmake and tests/CMakeLists.txt): parsing them was most of each file's front end.
+// The standard library headers that most engine, game and test files include, precompiled once
+// per build (see KiteTargets.cmake and tests/CMakeLists.txt): parsing them was most of the time
+// each file spent in the compiler's front end.
 #include <algorithm>
 #include <array>
 #include <cmath>
