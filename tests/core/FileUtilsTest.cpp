@@ -10,6 +10,8 @@
 
 #include "kite/core/FileUtils.h"
 
+#include "tests/support/ScratchFolder.h"
+
 namespace kite {
 namespace {
 
@@ -29,9 +31,6 @@ class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kite-fileutils-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch = pattern;
         bundle = scratch / "bundle";
         fs::create_directories(bundle);
         setenv("KITE_BUNDLE_PATH", bundle.c_str(), 1);
@@ -43,12 +42,12 @@ protected:
     void TearDown() override
     {
         FileUtils::destroyInstance();
-        fs::remove_all(scratch);
     }
 
     std::string inBundle(const std::string& name) const { return (bundle / name).string(); }
 
-    fs::path scratch;
+    const kite::test::ScratchFolder scratchFolder{"fileutils"};
+    const fs::path& scratch = scratchFolder.path();
     fs::path bundle;
     FileUtils* files = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "kite/core/FrameEnd.h"
 #include "kite/core/UserDefault.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace kite {
 namespace {
@@ -29,9 +30,6 @@ class UserDefaultTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kite-userdefault-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch = pattern;
         setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
         setenv("XDG_CACHE_HOME", (scratch / "cache").c_str(), 1);
         fs::create_directories(scratch / "cache/kite");
@@ -42,7 +40,6 @@ protected:
     void TearDown() override
     {
         UserDefault::destroyInstance();
-        fs::remove_all(scratch);
     }
 
     void writeLegacy(const std::string& keys)
@@ -60,7 +57,8 @@ protected:
     // What a later run of the program would find on disk.
     host::UserDefaults onDisk() const { return host::UserDefaults(storePath); }
 
-    fs::path scratch;
+    const kite::test::ScratchFolder scratchFolder{"userdefault"};
+    const fs::path& scratch = scratchFolder.path();
     std::string legacyPath;
     std::string storePath;
 };

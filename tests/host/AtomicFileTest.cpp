@@ -8,6 +8,8 @@
 
 #include "host/AtomicFile.h"
 
+#include "tests/support/ScratchFolder.h"
+
 namespace host {
 namespace {
 
@@ -15,21 +17,14 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kite-atomic-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch = pattern;
-    }
-    void TearDown() override { fs::remove_all(scratch); }
-
     std::string read(const fs::path& path)
     {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path scratch;
+    const kite::test::ScratchFolder scratchFolder{"atomic"};
+    const fs::path& scratch = scratchFolder.path();
 };
 
 TEST_F(AtomicFileTest, AtomicReplaceLeavesTheNewFileOrTheOldOne)

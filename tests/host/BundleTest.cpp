@@ -9,6 +9,8 @@
 
 #include "host/Bundle.h"
 
+#include "tests/support/ScratchFolder.h"
+
 namespace host {
 namespace {
 
@@ -16,15 +18,8 @@ namespace fs = std::filesystem;
 
 class BundleTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kite-bundle-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch = pattern;
-    }
-    void TearDown() override { fs::remove_all(scratch); }
-
-    fs::path scratch;
+    const kite::test::ScratchFolder scratchFolder{"bundle"};
+    const fs::path& scratch = scratchFolder.path();
 };
 
 TEST_F(BundleTest, FindsResourcesInTheFolderTheEnvironmentNames)

@@ -11,6 +11,7 @@
 
 #include "host/UserDefaults.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace host {
 namespace {
@@ -21,16 +22,13 @@ class UserDefaultsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kite-defaults-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch = pattern;
         path = (scratch / "UserDefaults.plist").string();
     }
-    void TearDown() override { fs::remove_all(scratch); }
 
     void writeStore(const std::string& text) { std::ofstream(path) << text; }
 
-    fs::path scratch;
+    const kite::test::ScratchFolder scratchFolder{"defaults"};
+    const fs::path& scratch = scratchFolder.path();
     std::string path;
 };
 

@@ -15,6 +15,7 @@
 #include "shell/ios/BannerViewController.h"
 #include "shell/ios/IOSShareManager.h"
 #include "tests/support/SDLEvents.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -54,16 +55,10 @@ public:
 
 class AppControllerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        // Settings go to a folder of this test's own, so writing them out can be seen.
-        char folder[] = "/tmp/kite-shell-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        dataHome = folder;
-        setenv("XDG_DATA_HOME", folder, 1);
-    }
+    void SetUp() override { setenv("XDG_DATA_HOME", dataHome.path().c_str(), 1); }
 
-    std::string dataHome;
+    // Settings go to a folder of this test's own, so writing them out can be seen.
+    const kite::test::ScratchFolder dataHome{"shell"};
     RecordingDelegate delegate;
     NullAdClient ads;
 };
@@ -112,7 +107,7 @@ TEST_F(AppControllerTest, TheLaunchRunsTheFirstSceneOnTheSecondFrameAndQuittingW
     EXPECT_EQ(ads.interstitialLoads(), 2);
 
     kite::UserDefault::getInstance()->setBoolForKey("written", true);
-    const std::string settingsFile = dataHome + "/kite/UserDefaults.plist";
+    const std::string settingsFile = (dataHome.path() / "kite/UserDefaults.plist").string();
     EXPECT_FALSE(host::UserDefaults(settingsFile).boolForKey("written")) << "a change waits for its frame's end";
     controller.willTerminate();
     EXPECT_EQ(host::UserDefaults(settingsFile).boolForKey("written"), true) << "the settings are written out at quit";
