@@ -6,6 +6,7 @@
 #include "kite/audio/SimpleAudioEngine.h"
 #include "kite/ui/Widget.h"
 #include "tests/support/DirectorTestSupport.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,19 +22,15 @@ class ScratchSettings {
 public:
     ScratchSettings()
     {
-        char pattern[] = "/tmp/kite-game-XXXXXX";
-        if (mkdtemp(pattern))
-            _folder = pattern;
-        setenv("XDG_DATA_HOME", (_folder / "data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (_folder / "cache").c_str(), 1);
+        setenv("XDG_DATA_HOME", (_folder.path() / "data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (_folder.path() / "cache").c_str(), 1);
     }
-    ~ScratchSettings() { std::filesystem::remove_all(_folder); }
 
     // Where the settings store keeps its file.
-    std::string storePath() const { return (_folder / "data/kite/UserDefaults.plist").string(); }
+    std::string storePath() const { return (_folder.path() / "data/kite/UserDefaults.plist").string(); }
 
 private:
-    std::filesystem::path _folder;
+    kite::test::ScratchFolder _folder { "game" };
 };
 
 // Records the paths the game hands one of its audio listeners while it lives.

@@ -13,11 +13,13 @@
 #include "kite/scene/MenuItemImage.h"
 #include "kite/scene/Sprite.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,8 +57,6 @@ protected:
         kite::FileUtils* files = kite::FileUtils::getInstance();
         files->setSearchPaths(_searchPaths);
         files->setFilenameLookupDictionary({});
-        if (!_mapFolder.empty())
-            std::filesystem::remove_all(_mapFolder);
         GameSceneTest::TearDown();
         scene->release();
     }
@@ -77,19 +77,17 @@ protected:
     // group at all for groupName other than "data"), written to a scratch folder searched first.
     void useMap(const std::string& objects, const std::string& groupName = "data")
     {
-        if (_mapFolder.empty()) {
-            char pattern[] = "/tmp/kite-picker-XXXXXX";
-            if (mkdtemp(pattern))
-                _mapFolder = pattern;
-            std::filesystem::create_directories(_mapFolder / "SelectScene");
+        if (!_mapFolder) {
+            _mapFolder.emplace("picker");
+            std::filesystem::create_directories(_mapFolder->path() / "SelectScene");
         }
-        std::ofstream(_mapFolder / content::pickerMap)
+        std::ofstream(_mapFolder->path() / content::pickerMap)
             << "<?xml version=\"1.0\"?>\n"
                "<map version=\"1.0\" orientation=\"orthogonal\" width=\"25\" height=\"15\" tilewidth=\"32\" "
                "tileheight=\"32\">\n <objectgroup name=\""
             << groupName << "\">\n"
             << objects << " </objectgroup>\n</map>\n";
-        kite::FileUtils::getInstance()->setSearchPaths({ _mapFolder.string() });
+        kite::FileUtils::getInstance()->setSearchPaths({ _mapFolder->path().string() });
     }
     // Makes the pickers' map file missing.
     static void loseMap()
@@ -154,7 +152,7 @@ private:
         { Screen::Versus, "versus" },
     };
     std::vector<std::string> _searchPaths;
-    std::filesystem::path _mapFolder;
+    std::optional<kite::test::ScratchFolder> _mapFolder;
 };
 
 }  // namespace game::test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/PropertyList.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace host {
 namespace {
@@ -128,9 +129,8 @@ TEST(PropertyListTest, StringsWithLineBreaksAndSurroundingSpaceReadBackUnchanged
 
 TEST(PropertyListTest, TextWithANulOrAnotherControlCharacterIsNotWritten)
 {
-    char folder[] = "/tmp/kite-plist-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string path = std::string(folder) + "/out.plist";
+    const kite::test::ScratchFolder folder("plist");
+    const std::string path = (folder.path() / "out.plist").string();
     for (const std::string& bad : { std::string("a\0b", 3), std::string("bell\a") }) {
         PlistObject asString = PlistObject::makeDictionary();
         asString.entries.emplace_back("key", PlistObject::makeString(bad));
@@ -142,7 +142,6 @@ TEST(PropertyListTest, TextWithANulOrAnotherControlCharacterIsNotWritten)
         EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot carry"), std::string::npos);
     }
     EXPECT_FALSE(std::ifstream(path).good()) << "nothing was written";
-    std::remove(folder);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "kite/platform/ios/KTDirectorCaller.h"
 #include "kite/scene/Director.h"
 #include "tests/support/GLTestFixture.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -146,8 +147,6 @@ class RecordingOpener {
 public:
     RecordingOpener()
     {
-        char folder[] = "/tmp/kite-opener-XXXXXX";
-        _folder = mkdtemp(folder) ? folder : "";
         const std::string script = _folder + "/xdg-open";
         std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$*\" >> \"$0.log\"\n";
         chmod(script.c_str(), 0755);
@@ -155,11 +154,7 @@ public:
         _oldPath = path ? path : "";
         setenv("PATH", _folder.c_str(), 1);
     }
-    ~RecordingOpener()
-    {
-        setenv("PATH", _oldPath.c_str(), 1);
-        std::filesystem::remove_all(_folder);
-    }
+    ~RecordingOpener() { setenv("PATH", _oldPath.c_str(), 1); }
 
     // The log once it holds a line (a few seconds at most).
     std::string awaitLog() const
@@ -175,7 +170,8 @@ public:
     }
 
 private:
-    std::string _folder;
+    const kite::test::ScratchFolder _scratch { "opener" };
+    const std::string _folder = _scratch.path().string();
     std::string _oldPath;
 };
 

@@ -10,6 +10,7 @@
 #include "shell/ios/AdClient.h"
 #include "shell/ios/AppController.h"
 #include "shell/ios/BannerViewController.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -19,13 +20,6 @@
 #include <string>
 
 namespace {
-
-// A folder of the test's own for the settings, so writing them out can be seen.
-std::string scratchDataHome()
-{
-    char folder[] = "/tmp/kite-launch-XXXXXX";
-    return mkdtemp(folder) ? folder : "";
-}
 
 bool runsTheMenu(kite::Scene* scene)
 {
@@ -40,8 +34,9 @@ bool runsTheMenu(kite::Scene* scene)
 
 TEST(GameLaunchTest, TheShellBringsTheMenuOnTheSecondFrameAndWritesTheSettingsAtQuit)
 {
-    const std::string dataHome = scratchDataHome();
-    ASSERT_FALSE(dataHome.empty());
+    // A folder of the test's own for the settings, so writing them out can be seen.
+    const kite::test::ScratchFolder scratch("launch");
+    const std::string dataHome = scratch.path().string();
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
 
     AppDelegate delegate;
@@ -69,8 +64,9 @@ TEST(GameLaunchTest, TheShellBringsTheMenuOnTheSecondFrameAndWritesTheSettingsAt
 
 TEST(GameLaunchTest, TheProgramPlaysHeadlessForTheFramesAskedAndEndsCleanlyWithLeakChecksOn)
 {
-    const std::string dataHome = scratchDataHome();
-    ASSERT_FALSE(dataHome.empty());
+    // A folder of the test's own for the settings, so writing them out can be seen.
+    const kite::test::ScratchFolder scratch("launch");
+    const std::string dataHome = scratch.path().string();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

@@ -336,7 +336,12 @@ TEST_F(PromoPanelTest, GoingAwayWhileADownloadIsOnItsWayCancelsItAndEndsTheWorke
         stalling.setReply(c.path, { 200, "", "", true });
         config.listAddress = stalling.address(kListPath);
         startPanel();
-        while (stalling.connections() < c.connectionsWhenStalled)
+        // Stalled once the server holds the request: a connection alone may not have sent it yet.
+        const auto requested = [&] {
+            const std::vector<std::string> paths = stalling.requestedPaths();
+            return std::find(paths.begin(), paths.end(), c.path) != paths.end();
+        };
+        while (!requested())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const auto start = std::chrono::steady_clock::now();
         panel.reset();
