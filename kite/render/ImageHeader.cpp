@@ -103,7 +103,8 @@ std::optional<ImageHeader> readJpegHeader(const unsigned char* data, size_t size
             offset = endOfScanData(data, size, offset);
         }
     }
-    if (!haveFrame)
+    // A frame header alone (tables, then the end) has no pixels to decode.
+    if (!haveFrame || header.scans == 0)
         return std::nullopt;
     return header;
 }

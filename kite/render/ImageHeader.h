@@ -18,9 +18,9 @@ struct ImageHeader {
     uint32_t scans = 0;
 
     // The header of a PNG (its IHDR chunk) or a JPEG (its frame header; the scans are counted to the
-    // end of the bytes). Nothing for other formats, for an empty size, and for a layout the decoder
-    // could read otherwise than this (bytes between JPEG segments, a second frame header, a scan
-    // before the frame header).
+    // end of the bytes). Nothing for other formats, for an empty size, for a JPEG without a scan, and
+    // for a layout the decoder could read otherwise than this (bytes between JPEG segments, a second
+    // frame header, a scan before the frame header).
     static std::optional<ImageHeader> read(const unsigned char* data, size_t size);
 };
 

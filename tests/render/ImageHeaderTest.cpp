@@ -90,6 +90,7 @@ TEST(ImageHeaderTest, LayoutsADecoderCouldReadOtherwiseAreRefused)
         { "a PNG whose first chunk is not IHDR", laterIhdr },
         { "a PNG of zero width", zeroWidth },
         { "a JPEG without a frame header", "\xff\xd8" + segment(0xe0, "JFIF") + "\xff\xd9" },
+        { "a JPEG without a scan", "\xff\xd8" + frame + "\xff\xd9" },
         { "bytes between JPEG segments", progressiveJpeg(8, 8, 1, "junk") },
         { "a second frame header", progressiveJpeg(8, 8, 1, frame) },
         { "a scan before the frame header",
