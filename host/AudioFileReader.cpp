@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/CafEncoding.h"
+#include "host/RiffLists.h"
 
 namespace host {
 
@@ -121,6 +122,10 @@ std::unique_ptr<AudioFileReader> openMP3(const std::string& path, std::string* e
 
 std::unique_ptr<AudioFileReader> openWithSndfile(const std::string& path, std::string* error)
 {
+    if (!riffListsAreWellFormed(path)) {
+        fail(error, "a LIST chunk of the WAV file names a part with other than four characters (the file is damaged)");
+        return nullptr;
+    }
     SF_INFO info {};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {

@@ -94,6 +94,27 @@ std::string writeCaf(const std::string& name, const char* code)
     return path;
 }
 
+TEST(AudioFileReader, AWaveFileWithADamagedListIsRefusedBeforeTheLibraryLoopsOnIt)
+{
+    std::string error;
+    EXPECT_TRUE(decodeAll(kFiles + "damaged_list.wav", &error).empty());
+    EXPECT_EQ(error, "a LIST chunk of the WAV file names a part with other than four characters (the file is damaged)");
+
+    // A list of well-named parts (a title) is no reason to refuse a file.
+    const std::string titled = audioTestFolder() + "titled.wav";
+    writeToneWave(titled, 0.02, 16, 1, 8000, 441.0, 1.0);
+    std::ifstream in(titled, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const uint8_t list[] = { 'L', 'I', 'S', 'T', 16, 0, 0, 0, 'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 3, 0, 0, 0,
+        'h', 'i', 0, 0 };
+    bytes.insert(bytes.begin() + 36, list, list + sizeof(list));
+    const uint32_t riffSize = static_cast<uint32_t>(bytes.size() - 8);
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = static_cast<uint8_t>(riffSize >> (8 * i));
+    writeBytes(titled, bytes);
+    EXPECT_EQ(decodeAll(titled, &error).size(), 160u) << error;
+}
+
 TEST(AudioFileReader, AnEncodingTheDecoderCannotReadIsNamed)
 {
     struct Case {

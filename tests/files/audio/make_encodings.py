@@ -13,6 +13,9 @@ need the files, which are committed.
   over_full_scale.ogg
       100 Hz, 0.05 s, mono, 44100 Hz, Ogg Vorbis encoded from floats at amplitude 1.5: its decoded
       samples reach about 1.5, past full scale
+
+Not written by this script: damaged_list.wav, 131 bytes found by the sound-file fuzz target, a WAV
+file whose LIST chunk holds a part named 0xfffffff7, on which libsndfile 1.2.0 loops for ever.
 """
 import ctypes
 import math
