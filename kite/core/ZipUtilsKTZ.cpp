@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 
+#include "kite/core/ByteOrder.h"
 #include "kite/core/Log.h"
 
 namespace kite {
@@ -155,17 +156,6 @@ void decipher(unsigned char* buffer, size_t length)
         xorWord(index);
     for (size_t index = kFullyCipheredWords; index < wordCount; index += kSparseCipherStride)
         xorWord(index);
-}
-
-uint16_t readBigEndian16(const unsigned char* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
-}
-
-uint32_t readBigEndian32(const unsigned char* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
-           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "kite/core/ByteOrder.h"
+
 namespace kite {
 namespace {
 
@@ -14,16 +16,6 @@ constexpr unsigned char kJpegMarker = 0xff;
 constexpr unsigned char kStartOfImage = 0xd8;
 constexpr unsigned char kEndOfImage = 0xd9;
 constexpr unsigned char kStartOfScan = 0xda;
-
-uint32_t readBigEndian32(const unsigned char* bytes)
-{
-    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
-}
-
-uint16_t readBigEndian16(const unsigned char* bytes)
-{
-    return uint16_t(bytes[0] << 8 | bytes[1]);
-}
 
 std::optional<ImageHeader> readPngHeader(const unsigned char* data, size_t size)
 {

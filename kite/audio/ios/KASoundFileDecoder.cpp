@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "host/AudioFileReader.h"
+#include "kite/core/ByteOrder.h"
 
 namespace kite::audio::ios {
 
@@ -39,16 +40,6 @@ bool fail(std::string* error, const std::string& reason)
     if (error)
         *error = reason;
     return false;
-}
-
-uint16_t readLE16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-uint32_t readLE32(const uint8_t* bytes)
-{
-    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
 bool readExactly(KAByteSource& input, void* bytes, size_t size)
@@ -88,13 +79,13 @@ bool readFormatChunk(KAByteSource& input, uint32_t size, WaveFormat* format, std
     const uint32_t kept = size < sizeof(bytes) ? size : sizeof(bytes);
     if (!readExactly(input, bytes, kept) || !skip(input, size - kept + (size & 1)))
         return fail(error, "it ends inside its format chunk");
-    format->tag = readLE16(bytes);
-    format->channels = readLE16(bytes + 2);
-    format->sampleRate = readLE32(bytes + 4);
-    format->bitsPerSample = readLE16(bytes + 14);
+    format->tag = readLittleEndian16(bytes);
+    format->channels = readLittleEndian16(bytes + 2);
+    format->sampleRate = readLittleEndian32(bytes + 4);
+    format->bitsPerSample = readLittleEndian16(bytes + 14);
     // The extensible form keeps the real format code at the start of its sub-format.
     if (format->tag == kWaveFormatExtensible && kept >= 26)
-        format->tag = readLE16(bytes + 24);
+        format->tag = readLittleEndian16(bytes + 24);
     return true;
 }
 
@@ -157,7 +148,7 @@ bool decodeWave(KAByteSource& input, KADecodedSound* sound, std::string* error)
         uint8_t chunk[8];
         if (!readExactly(input, chunk, sizeof(chunk)))
             return fail(error, "it has no data chunk");
-        const uint32_t size = readLE32(chunk + 4);
+        const uint32_t size = readLittleEndian32(chunk + 4);
         if (memcmp(chunk, "fmt ", 4) == 0) {
             if (!readFormatChunk(input, size, &format, error))
                 return false;

@@ -1,5 +1,6 @@
 #include "kite/render/decoders/ATITC.h"
 
+#include "kite/core/ByteOrder.h"
 #include "kite/render/decoders/ColourBlocks.h"
 
 namespace kite {
@@ -35,8 +36,8 @@ Colour subtractQuarter(const Colour& c0, const Colour& c1, uint8_t alpha)
 void atitcDecodeBlock(const uint8_t* block, AlphaMode mode, Colour pixels[16])
 {
     const uint8_t* colourBlock = colourblocks::colourBlockOf(block, mode);
-    uint16_t packed0 = colourblocks::readLittleEndian16(colourBlock);
-    uint16_t packed1 = colourblocks::readLittleEndian16(colourBlock + 2);
+    uint16_t packed0 = readLittleEndian16(colourBlock);
+    uint16_t packed1 = readLittleEndian16(colourBlock + 2);
     uint8_t baseAlpha = mode == AlphaMode::NONE ? 255 : 0;
     Colour c0 = expandFirstColour(packed0, baseAlpha);
     Colour c1 = expandSecondColour(packed1, baseAlpha);

@@ -1,5 +1,6 @@
 #include "kite/render/decoders/ColourBlocks.h"
 
+#include "kite/core/ByteOrder.h"
 #include "kite/render/decoders/ImageByteCount.h"
 
 namespace kite::colourblocks {
@@ -7,19 +8,6 @@ namespace {
 
 constexpr int kBlockSide = 4;
 constexpr size_t kHalfBlockBytes = 8;
-
-uint64_t readLittleEndian64(const uint8_t* bytes)
-{
-    uint64_t value = 0;
-    for (int i = 7; i >= 0; --i)
-        value = (value << 8) | bytes[i];
-    return value;
-}
-
-uint32_t readLittleEndian32(const uint8_t* bytes)
-{
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
 
 // The eight alphas of an interpolated alpha block, from its two end values: six steps between them
 // when the first is larger, otherwise four steps and the values 0 and 255 (so equal ends take the
@@ -49,11 +37,6 @@ bool isKnownMode(AlphaMode mode)
 const uint8_t* colourBlockOf(const uint8_t* block, AlphaMode mode)
 {
     return mode == AlphaMode::NONE ? block : block + kHalfBlockBytes;
-}
-
-uint16_t readLittleEndian16(const uint8_t* bytes)
-{
-    return uint16_t(bytes[0] | bytes[1] << 8);
 }
 
 uint8_t mixTwoToOne(uint8_t near, uint8_t far)

@@ -21,8 +21,6 @@ using BlockDecoder = void (*)(const uint8_t* block, AlphaMode mode, Colour pixel
 // The colour block of a block: after the alpha block, if there is one.
 const uint8_t* colourBlockOf(const uint8_t* block, AlphaMode mode);
 
-uint16_t readLittleEndian16(const uint8_t* bytes);
-
 // (2 x near + far) / 3 as the ATC decoder computes it: a multiply by 21 and a shift by 6.
 uint8_t mixTwoToOne(uint8_t near, uint8_t far);
 

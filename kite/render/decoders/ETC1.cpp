@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kite/core/ByteOrder.h"
 #include "kite/render/decoders/ImageByteCount.h"
 
 namespace kite {
@@ -29,11 +30,6 @@ int expand5(int value)
 {
     value &= 31;
     return value << 3 | value >> 2;
-}
-
-uint16_t readBigEndian16(const uint8_t* bytes)
-{
-    return uint16_t(bytes[0] << 8 | bytes[1]);
 }
 
 // Writes one half of a block: the base colour plus the table's modifier, for the 8 pixels of the half.

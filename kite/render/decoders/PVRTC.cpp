@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kite/core/ByteOrder.h"
 #include "kite/render/decoders/ImageByteCount.h"
 
 namespace kite {
@@ -51,11 +52,6 @@ LowColour unpackColourB(uint32_t colourWord)
         return {int((half >> 10) & 31), int((half >> 5) & 31), int(half & 31), 15};
     return {widen4To5((half >> 8) & 15), widen4To5((half >> 4) & 15), widen4To5(half & 15),
             int((half >> 12) & 7) << 1};
-}
-
-uint32_t readLittleEndian32(const uint8_t* bytes)
-{
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
 // How a 2 bpp block in its interpolated mode fills the pixels it stores no value for.

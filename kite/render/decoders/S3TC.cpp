@@ -1,5 +1,6 @@
 #include "kite/render/decoders/S3TC.h"
 
+#include "kite/core/ByteOrder.h"
 #include "kite/render/decoders/ColourBlocks.h"
 
 namespace kite {
@@ -27,8 +28,8 @@ uint8_t twoThirdsToward(uint8_t near, uint8_t far)
 void s3tcDecodeBlock(const uint8_t* block, AlphaMode mode, Colour pixels[16])
 {
     const uint8_t* colourBlock = colourblocks::colourBlockOf(block, mode);
-    uint16_t packed0 = colourblocks::readLittleEndian16(colourBlock);
-    uint16_t packed1 = colourblocks::readLittleEndian16(colourBlock + 2);
+    uint16_t packed0 = readLittleEndian16(colourBlock);
+    uint16_t packed1 = readLittleEndian16(colourBlock + 2);
     // DXT1 keeps full alpha unless a pixel picks its transparent entry; DXT3 and DXT5 take alpha from
     // the alpha block.
     uint8_t baseAlpha = mode == AlphaMode::NONE ? 255 : 0;

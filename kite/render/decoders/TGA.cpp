@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "kite/core/ByteOrder.h"
 #include "kite/render/decoders/ImageByteCount.h"
 
 namespace kite {
@@ -21,11 +22,6 @@ constexpr uint8_t kAttributeBitsMask = 0x0F;
 constexpr uint16_t kSixteenBitAlpha = 0x8000;
 constexpr uint8_t kRunPacketBit = 0x80;
 constexpr size_t kMaxPacketPixels = 128;
-
-uint16_t readLittleEndian16(const uint8_t* bytes)
-{
-    return uint16_t(bytes[0] | bytes[1] << 8);
-}
 
 // The pixels follow the header, the image ID and the colour map if there is one (a true-colour file
 // may carry one; it is not used).
