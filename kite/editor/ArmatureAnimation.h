@@ -49,6 +49,8 @@ public:
 
     virtual bool init(Armature* armature);
 
+    // The process's own play (frame counts and easing) stays callable beside the movement's.
+    using ProcessBase::play;
     // durationTo -1 and a negative loop take the movement's own; loop 0 plays once, above 0 loops.
     // A name the animation does not have changes nothing.
     virtual void play(const std::string& movementName, int durationTo = -1, int loop = -1);

@@ -37,6 +37,8 @@ public:
     void addChildBone(Bone* child);
     // With recursive, the child first lets go of its own child bones the same way.
     void removeChildBone(Bone* child, bool recursive);
+    // Without an argument a bone leaves its parent node, as any node does; with one, its parent bone.
+    using Node::removeFromParent;
     void removeFromParent(bool recursive);
     // Leaves the parent's list of child bones, and nothing else (the caller holds the bone).
     void detachFromParentBone();

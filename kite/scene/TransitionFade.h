@@ -18,6 +18,7 @@ public:
 
     ~TransitionFade() override;
 
+    using TransitionScene::initWithDuration;
     bool initWithDuration(float duration, Scene* scene, const Color3B& color);
 
     void onEnter() override;

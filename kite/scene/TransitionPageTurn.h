@@ -17,6 +17,7 @@ public:
 
     ~TransitionPageTurn() override;
 
+    using TransitionScene::initWithDuration;
     bool initWithDuration(float duration, Scene* scene, bool backwards);
 
     // The page turn of this transition's duration over a grid of that size, reversed when backwards.

@@ -21,6 +21,8 @@ public:
     bool showImage(kite::Image* image);
     kite::Sprite* picture() const { return _picture; }
     const std::string& getLinkURL() const { return _linkURL; }
+    // The node's own init stays reachable beside the one create uses.
+    using kite::Node::init;
 
 private:
     bool init(const kite::Size& frame, const std::string& linkURL);

@@ -20,6 +20,8 @@ public:
 
     // Frame of picture index once in place, in design points with the origin at the top left.
     static kite::Rect restingFrame(const kite::Size& screen, size_t index);
+    // The node's own init stays reachable beside the one create uses.
+    using kite::Node::init;
 
 private:
     bool init(const kite::Size& screen, const PromoEntries& entries);
