@@ -1,13 +1,8 @@
 #pragma once
 
-// What the fuzz targets that build nodes share: a GL context the engine has read, and a scratch folder
-// holding copies of test files that fuzzed inputs may name.
+// What the fuzz targets that build nodes share: a GL context the engine has read.
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <string>
 
 #include "host/Display.h"
 #include "kite/core/Configuration.h"
@@ -29,23 +24,6 @@ inline bool glReady()
         return true;
     }();
     return ready;
-}
-
-// A fresh folder with copies of the named files of one test-files folder (names may have folders).
-inline std::string scratchFolder(const char* testFolder, std::initializer_list<const char*> names)
-{
-    char pattern[] = "/tmp/kite-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made)
-        std::abort();
-    const std::string folder = made;
-    for (const char* name : names) {
-        const std::filesystem::path copy = folder + "/" + name;
-        std::filesystem::create_directories(copy.parent_path());
-        std::ifstream in(std::string(KITE_TEST_FILES_DIR) + testFolder + "/" + name, std::ios::binary);
-        std::ofstream(copy, std::ios::binary) << in.rdbuf();
-    }
-    return folder;
 }
 
 }  // namespace fuzz

@@ -5,9 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
+#include "FuzzFile.h"
 #include "FuzzGL.h"
 #include "kite/core/AutoreleasePool.h"
 #include "kite/editor/ActionManagerEx.h"
@@ -35,16 +34,17 @@ void exercise(const kite::Vector<kite::editor::ActionObject*>& animations)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string layoutFile = fuzz::scratchFolder("ui",
-                                              { "normal.png", "pressed.png", "square.png", "bar.png", "digits.png",
-                                                  "digits.fnt", "nine_sheet.plist", "nine_sheet.png" })
-        + "/fuzz.ExportJson";
+    static const fuzz::ScratchFolder folder("layout", "ui",
+        { "normal.png", "pressed.png", "square.png", "bar.png", "digits.png", "digits.fnt", "nine_sheet.plist",
+            "nine_sheet.png" });
     if (!fuzz::glReady())
         std::abort();
-    std::ofstream(layoutFile, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const fuzz::InputFile layoutFile(folder, "fuzz.ExportJson", data, size);
+    if (!layoutFile.written())
+        return 0;
 
-    if (kite::ui::Widget* root = kite::editor::GUIReader::getInstance()->widgetFromJsonFile(layoutFile.c_str())) {
+    if (kite::ui::Widget* root
+        = kite::editor::GUIReader::getInstance()->widgetFromJsonFile(layoutFile.path().c_str())) {
         root->getBoundingBox();
         exercise(kite::editor::ActionManagerEx::getInstance()->getActionObjects("fuzz.ExportJson"));
     }

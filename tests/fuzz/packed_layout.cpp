@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
+#include "FuzzFile.h"
 #include "FuzzGL.h"
 #include "kite/core/AutoreleasePool.h"
 #include "kite/editor/BinaryFileLoader.h"
@@ -16,15 +16,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const fuzz::ScratchFolder folder("packed_layout", "ui",
+        { "normal.png", "pressed.png", "square.png", "bar.png", "digits.png", "digits.fnt", "nine_sheet.plist",
+            "nine_sheet.png" });
     static const bool prepared = [] {
         if (!fuzz::glReady())
             std::abort();
         // Reading a small layout there makes its folder the one resources are resolved against.
-        const std::string folder = fuzz::scratchFolder("ui",
-            { "normal.png", "pressed.png", "square.png", "bar.png", "digits.png", "digits.fnt", "nine_sheet.plist",
-                "nine_sheet.png" });
-        std::ofstream(folder + "/seed.ExportJson") << R"({"version": "1.6.0.0", "widgetTree": {}})";
-        kite::editor::GUIReader::getInstance()->widgetFromJsonFile((folder + "/seed.ExportJson").c_str());
+        const std::string seed = R"({"version": "1.6.0.0", "widgetTree": {}})";
+        const fuzz::InputFile layout(
+            folder, "seed.ExportJson", reinterpret_cast<const uint8_t*>(seed.data()), seed.size());
+        kite::editor::GUIReader::getInstance()->widgetFromJsonFile(layout.path().c_str());
         return true;
     }();
     (void)prepared;

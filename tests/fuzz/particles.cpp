@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "FuzzFile.h"
 #include "FuzzGL.h"
 #include "kite/core/AutoreleasePool.h"
 #include "kite/core/FileUtils.h"
@@ -15,7 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = fuzz::scratchFolder("particles", { "dot.png" }) + "/";
+    static const fuzz::ScratchFolder folder("particles", "particles", { "dot.png" });
     if (!fuzz::glReady())
         std::abort();
     if (size > static_cast<size_t>(INT_MAX))
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         reinterpret_cast<const char*>(data), static_cast<int>(size));
 
     auto* system = new (std::nothrow) kite::ParticleSystemQuad();
-    if (system && system->initWithDictionary(keys, folder)) {
+    if (system && system->initWithDictionary(keys, folder.path().string() + "/")) {
         for (float dt : { 0.0f, 0.1f, 0.5f, 2.0f })
             system->update(dt);
         system->setTotalParticles(system->getTotalParticles() * 2);

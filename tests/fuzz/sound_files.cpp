@@ -1,11 +1,9 @@
 // The sound-file loaders on arbitrary bytes: the wave decoder from memory, then the converting
 // decoder (mpg123 and libsndfile) on the same bytes written to a file named as MP3 and as CAF.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <string>
-#include <unistd.h>
 
+#include "FuzzFile.h"
 #include "kite/audio/ios/KASoundFileDecoder.h"
 
 using namespace kite::audio::ios;
@@ -29,16 +27,14 @@ private:
     size_t _offset = 0;
 };
 
-void decodeAsFile(const std::string& path, const uint8_t* data, size_t size)
+void decodeAsFile(const char* name, const uint8_t* data, size_t size)
 {
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file)
+    static const fuzz::ScratchFolder folder("sound_files");
+    const fuzz::InputFile file(folder, name, data, size);
+    if (!file.written())
         return;
-    fwrite(data, 1, size, file);
-    fclose(file);
     KADecodedSound sound;
-    decodeSoundFile(path, &sound, nullptr);
-    remove(path.c_str());
+    decodeSoundFile(file.path(), &sound, nullptr);
 }
 
 }  // namespace
@@ -49,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     KADecodedSound sound;
     if (decodeWave(source, &sound, nullptr) && sound.samples.size() > kMaxDecodedSoundBytes)
         __builtin_trap();
-    static const std::string base = "/tmp/kite-fuzz-sound-" + std::to_string(getpid());
-    decodeAsFile(base + ".mp3", data, size);
-    decodeAsFile(base + ".caf", data, size);
+    decodeAsFile("fuzz.mp3", data, size);
+    decodeAsFile("fuzz.caf", data, size);
     return 0;
 }

@@ -4,9 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
+#include "FuzzFile.h"
 #include "FuzzGL.h"
 #include "kite/core/AutoreleasePool.h"
 #include "kite/scene/TMXLayer.h"
@@ -14,16 +13,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string mapFile
-        = fuzz::scratchFolder("tmx",
-              { "tiles.png", "external.tsx", "selfref.tsx", "sets/tiles.png", "sets/near.tsx", "sets/mapside.tsx" })
-        + "/fuzz.tmx";
+    static const fuzz::ScratchFolder folder("tmx", "tmx",
+        { "tiles.png", "external.tsx", "selfref.tsx", "sets/tiles.png", "sets/near.tsx", "sets/mapside.tsx" });
     if (!fuzz::glReady())
         std::abort();
-    std::ofstream(mapFile, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const fuzz::InputFile mapFile(folder, "fuzz.tmx", data, size);
+    if (!mapFile.written())
+        return 0;
 
-    if (kite::TMXTiledMap* map = kite::TMXTiledMap::create(mapFile)) {
+    if (kite::TMXTiledMap* map = kite::TMXTiledMap::create(mapFile.path())) {
         for (kite::Node* child : map->getChildren()) {
             auto* layer = static_cast<kite::TMXLayer*>(child);
             const kite::Size& cells = layer->getLayerSize();

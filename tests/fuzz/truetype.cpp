@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "FuzzFile.h"
 #include "host/TextRasterizer.h"
 #include "kite/scene/FontAtlas.h"
 #include "kite/scene/FontFreeType.h"
-#include "FuzzFile.h"
 
 namespace {
 
@@ -66,13 +66,14 @@ void rasterise(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = fuzz::writeScratchFile("truetype", ".ttf", data, size);
-    if (path.empty())
+    static const fuzz::ScratchFolder folder("truetype");
+    const fuzz::InputFile font(folder, "fuzz.ttf", data, size);
+    if (!font.written())
         return 0;
 
-    drawGlyphs(path, false, 0);
-    drawGlyphs(path, false, 2);
-    drawGlyphs(path, true, 0);
-    rasterise(path);
+    drawGlyphs(font.path(), false, 0);
+    drawGlyphs(font.path(), false, 2);
+    drawGlyphs(font.path(), true, 0);
+    rasterise(font.path());
     return 0;
 }
