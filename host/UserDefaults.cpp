@@ -50,7 +50,9 @@ UserDefaults& UserDefaults::standard()
 
 UserDefaults::UserDefaults(std::string path) : _path(std::move(path))
 {
-    removeStaleTemporaries(_path);
+    // Both files are written by atomic replace; a writer killed mid-way leaves its temporary.
+    for (const std::string& written : {_path, damagedCopyPath()})
+        removeStaleTemporaries(written);
     load();
 }
 
@@ -91,7 +93,7 @@ void UserDefaults::load()
 // its copy keeps what could not be read for whoever can mend it.
 void UserDefaults::keepDamagedCopy(const std::string& bytes) const
 {
-    const std::string damagedPath = _path + ".damaged";
+    const std::string damagedPath = damagedCopyPath();
     const bool kept = replaceFileAtomically(damagedPath, bytes.data(), bytes.size());
     std::fprintf(stderr, "host: %s %s\n", kept ? "the damaged store is kept as" : "could not keep the damaged store as",
         damagedPath.c_str());

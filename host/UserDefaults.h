@@ -20,8 +20,8 @@ public:
     // A store kept in the file at path; a missing file starts it empty. Of a damaged file every
     // readable entry is kept (of one cut short or spoilt part-way, the entries before the damage); the
     // file itself is copied to path + ".damaged", what was kept and dropped is logged, and the file is
-    // left as it is until a value is stored. Temporary files that killed writes of the file left
-    // behind are removed.
+    // left as it is until a value is stored. Temporary files that killed writes of the file or of its
+    // damaged copy left behind are removed.
     explicit UserDefaults(std::string path);
     // Writes the changes not yet in the file.
     ~UserDefaults();
@@ -58,6 +58,7 @@ public:
 
 private:
     void load();
+    std::string damagedCopyPath() const { return _path + ".damaged"; }
     void keepDamagedCopy(const std::string& bytes) const;
     const PlistObject* find(const std::string& key) const;
     bool store(const std::string& key, PlistObject value);

@@ -225,6 +225,12 @@ TEST_F(UserDefaultsTest, OpeningRemovesOnlyItsOwnTemporariesThatNoRunningWriterH
         { "UserDefaults.plist.tmp." + gone + ".a1B2c", true },
         { "UserDefaults.plist.tmp.x" + gone + ".a1B2c3", true },
         { "Other.plist.tmp." + gone + ".a1B2c3", true },
+        { "UserDefaults.plist.damaged.tmp." + gone + ".a1B2c3", false },
+        { "UserDefaults.plist.damaged.tmp." + live + ".a1B2c3", true },
+        { "UserDefaults.plist.damaged.tmp", true },
+        { "UserDefaults.plist.damaged.tmp." + gone, true },
+        { "UserDefaults.plist.damaged.old123", true },
+        { "Other.plist.damaged.tmp." + gone + ".a1B2c3", true },
     };
     for (const auto& file : files)
         std::ofstream(scratch / file.name) << "x";
