@@ -82,6 +82,10 @@ ValueMap* TMXMapInfo::lastObject() const
 
 void TMXMapInfo::endElement(void*, const char* name)
 {
+    if (_imageLayerDepth > 0) {
+        endInsideImageLayer(name);
+        return;
+    }
     if (std::strcmp(name, "data") == 0) {
         if (_layerAttribs & TMX_LAYER_ATTRIB_BASE64) {
             _storingCharacters = false;
@@ -95,7 +99,20 @@ void TMXMapInfo::endElement(void*, const char* name)
         _parentElement = TMXProperty::NONE;
     } else if (std::strcmp(name, "tileset") == 0) {
         _recordFirstGID = true;
+    } else if (std::strcmp(name, "tile") == 0) {
+        _inTilesetTile = false;
     }
+}
+
+void TMXMapInfo::endInsideImageLayer(const char* name)
+{
+    if (std::strcmp(name, "imagelayer") != 0 || --_imageLayerDepth > 0)
+        return;
+    if (!_imageLayerPicture.empty())
+        log("TMXMapInfo: image layer \"%s\" in %s shows the picture \"%s\"; image layers are not drawn, so it is left "
+            "out",
+            _imageLayerName.c_str(), _TMXFileName.c_str(), _imageLayerPicture.c_str());
+    _parentElement = TMXProperty::NONE;
 }
 
 void TMXMapInfo::textHandler(void*, const char* text, int length)

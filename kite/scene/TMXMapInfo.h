@@ -88,6 +88,9 @@ private:
     void startProperty(const ValueMap& attributes);
     void startPoints(const ValueMap& attributes, const char* key);
     void startChunk();
+    // Image layers are not drawn: everything inside one is passed over, and its picture said once.
+    void startInsideImageLayer(const char* name, const ValueMap& attributes);
+    void endInsideImageLayer(const char* name);
     // Decodes the collected base64 text into the last layer's tiles.
     void endBase64Data();
     // The rest of the current layer's data is not read: the layer keeps empty cells.
@@ -132,6 +135,14 @@ private:
     // What is said once: per map that it is infinite, per tileset that its tiles have rectangles.
     bool _infiniteMapReported = false;
     bool _tileRectsReported = false;
+    // Between a tileset's <tile> and </tile>: a picture there is that tile's, not the tileset's.
+    bool _inTilesetTile = false;
+    // The last tileset gives its tiles pictures of their own (said once): it has no picture to draw from.
+    bool _tilePicturesFound = false;
+    // The image layer being passed over (nested ones counted), its name and picture.
+    int _imageLayerDepth = 0;
+    std::string _imageLayerName;
+    std::string _imageLayerPicture;
 };
 
 }  // namespace kite

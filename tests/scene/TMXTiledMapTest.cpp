@@ -185,6 +185,26 @@ TEST_F(TMXTiledMapTest, TilesTurnedBy120DegreesDrawTheirTileUnturnedAndKeepTheir
     EXPECT_EQ(quarters(164, 100), (Quarters { kYellow, kYellow, kYellow, kYellow })) << "tile 2";
 }
 
+TEST_F(TMXTiledMapTest, AnImageLayerAndATilesetOfPicturesPerTileDrawNothingFromTheWrongPicture)
+{
+    TMXTiledMap* withImageLayer = load("image_layer.tmx");
+    ASSERT_NE(withImageLayer, nullptr);
+    ASSERT_EQ(withImageLayer->getChildrenCount(), 1) << "the image layer has no node";
+    drawAt100(withImageLayer);
+    EXPECT_EQ(quarters(100, 100), (Quarters { kRed, kGreen, kBlue, kWhite })) << "tile 1 of the tileset's picture";
+    EXPECT_EQ(quarters(132, 100), (Quarters { kYellow, kYellow, kYellow, kYellow })) << "tile 2";
+    withImageLayer->removeFromParent();
+
+    TMXTiledMap* withPictures = load("image_collection.tmx");
+    ASSERT_NE(withPictures, nullptr);
+    ASSERT_EQ(withPictures->getChildrenCount(), 1) << "the layer of picture tiles is left out";
+    EXPECT_EQ(layerTagged(withPictures, 0)->getLayerName(), "grid");
+    EXPECT_EQ(layerTagged(withPictures, 0)->getTextureAtlas()->getTotalQuads(), 2);
+    drawAt100(withPictures);
+    EXPECT_EQ(quarters(100, 100), (Quarters { kRed, kGreen, kBlue, kWhite }));
+    EXPECT_EQ(quarters(132, 100), (Quarters { kYellow, kYellow, kYellow, kYellow }));
+}
+
 TEST_F(TMXTiledMapTest, ATilesetFileInAnotherFolderDrawsTheImageBesideIt)
 {
     TMXTiledMap* map = load("far_tilesets.tmx");
