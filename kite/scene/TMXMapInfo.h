@@ -21,6 +21,12 @@ enum class TMXOrientation : int32_t {
     STAGGERED = 3,
 };
 
+// Which rows (staggered maps) or columns (hexagonal maps) are pushed by half a tile.
+enum class TMXStaggerIndex : int32_t {
+    ODD = 0,
+    EVEN = 1,
+};
+
 // How the data of the layer being read is stored (bits).
 enum TMXLayerAttrib : uint32_t {
     TMX_LAYER_ATTRIB_NONE = 1 << 0,
@@ -63,6 +69,7 @@ public:
     void textHandler(void* context, const char* text, int length) override;
 
     TMXOrientation getOrientation() const { return _orientation; }
+    TMXStaggerIndex getStaggerIndex() const { return _staggerIndex; }
     const Size& getMapSize() const { return _mapSize; }
     const Size& getTileSize() const { return _tileSize; }
     Vector<TMXLayerInfo*>& getLayers() { return _layers; }
@@ -112,6 +119,7 @@ private:
     ValueMap* lastObject() const;
 
     TMXOrientation _orientation = TMXOrientation::ORTHOGONAL;
+    TMXStaggerIndex _staggerIndex = TMXStaggerIndex::ODD;
     Size _mapSize;
     Size _tileSize;
     Vector<TMXLayerInfo*> _layers;

@@ -150,6 +150,7 @@ void TMXMapInfo::startMap(const ValueMap& attributes)
         _orientation = TMXOrientation::STAGGERED;
     _mapSize = Size(number(attributes, "width"), number(attributes, "height"));
     _tileSize = Size(number(attributes, "tilewidth"), number(attributes, "tileheight"));
+    _staggerIndex = text(attributes, "staggerindex") == "even" ? TMXStaggerIndex::EVEN : TMXStaggerIndex::ODD;
     _parentElement = TMXProperty::MAP;
     reportUnplacedStaggerAxis(_TMXFileName, orientation, text(attributes, "staggeraxis"));
 }

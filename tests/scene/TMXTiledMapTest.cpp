@@ -41,6 +41,15 @@ protected:
         return map;
     }
 
+    // Loads a map and keeps what loading wrote.
+    static TMXTiledMap* loadLogged(const std::string& name, std::string* log)
+    {
+        testing::internal::CaptureStdout();
+        TMXTiledMap* map = load(name);
+        *log = testing::internal::GetCapturedStdout();
+        return map;
+    }
+
     static TMXLayer* layerTagged(TMXTiledMap* map, int tag) { return dynamic_cast<TMXLayer*>(map->getChildByTag(tag)); }
 
     // Draws one frame with the map's bottom left at (100, 100).
@@ -165,9 +174,8 @@ TEST_F(TMXTiledMapTest, LayersThatAreNotReadGetNoNode)
 
 TEST_F(TMXTiledMapTest, TilesTurnedBy120DegreesDrawTheirTileUnturnedAndKeepTheirFlips)
 {
-    testing::internal::CaptureStdout();
-    TMXTiledMap* map = load("turned.tmx");
-    const std::string log = testing::internal::GetCapturedStdout();
+    std::string log;
+    TMXTiledMap* map = loadLogged("turned.tmx", &log);
     ASSERT_NE(map, nullptr);
     TMXLayer* layer = layerTagged(map, 0);
     ASSERT_NE(layer, nullptr);
@@ -183,6 +191,49 @@ TEST_F(TMXTiledMapTest, TilesTurnedBy120DegreesDrawTheirTileUnturnedAndKeepTheir
     EXPECT_EQ(quarters(100, 100), (Quarters { kRed, kGreen, kBlue, kWhite })) << "tile 1";
     EXPECT_EQ(quarters(132, 100), (Quarters { kGreen, kRed, kWhite, kBlue })) << "tile 1 mirrored";
     EXPECT_EQ(quarters(164, 100), (Quarters { kYellow, kYellow, kYellow, kYellow })) << "tile 2";
+}
+
+TEST_F(TMXTiledMapTest, TilesTurnedBy60DegreesOnAHexagonalMapDrawUnturnedAndKeepTheirFlips)
+{
+    std::string log;
+    TMXTiledMap* map = loadLogged("hexagonal_turned.tmx", &log);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(log,
+        "TMXTiledMap: layer \"turned\" of " + kMaps
+            + "hexagonal_turned.tmx has 2 tiles turned by 60 degrees, which are drawn unturned\n");
+
+    // One column, so the hexagonal cells do not overlap: cell (0, 0) above cell (0, 1).
+    drawAt100(map);
+    EXPECT_EQ(quarters(100, 132), (Quarters { kRed, kGreen, kBlue, kWhite })) << "tile 1, not flipped diagonally";
+    EXPECT_EQ(quarters(100, 100), (Quarters { kGreen, kRed, kWhite, kBlue })) << "tile 1 mirrored";
+}
+
+TEST_F(TMXTiledMapTest, AnEvenStaggerIndexPushesTheEvenRowsOrColumns)
+{
+    struct Case {
+        const char* map;
+        Vec2 cell;
+        Vec2 position;
+    };
+    const Case cases[] = {
+        { "staggered_y.tmx", Vec2(0, 0), Vec2(0, 16) },
+        { "staggered_y.tmx", Vec2(0, 1), Vec2(16, 0) },
+        { "staggered_y_even.tmx", Vec2(0, 0), Vec2(16, 16) },
+        { "staggered_y_even.tmx", Vec2(0, 1), Vec2(0, 0) },
+        { "hexagonal_x.tmx", Vec2(0, 0), Vec2(0, 32) },
+        { "hexagonal_x.tmx", Vec2(1, 0), Vec2(24, 16) },
+        { "hexagonal_x_even.tmx", Vec2(0, 0), Vec2(0, 16) },
+        { "hexagonal_x_even.tmx", Vec2(1, 0), Vec2(24, 32) },
+    };
+    for (const Case& c : cases) {
+        TMXTiledMap* map = load(c.map);
+        ASSERT_NE(map, nullptr) << c.map;
+        TMXLayer* layer = layerTagged(map, 0);
+        EXPECT_EQ(layer->getPositionAt(c.cell), c.position) << c.map << " cell " << c.cell.x << "," << c.cell.y;
+        // Quads in row order from the top row.
+        const TexturedQuad& quad = layer->getTextureAtlas()->getQuads()[static_cast<int>(c.cell.x + 2 * c.cell.y)];
+        EXPECT_EQ(Vec2(quad.bl.position.x, quad.bl.position.y), c.position) << c.map << " drawn";
+    }
 }
 
 TEST_F(TMXTiledMapTest, AnImageLayerAndATilesetOfPicturesPerTileDrawNothingFromTheWrongPicture)

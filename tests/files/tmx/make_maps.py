@@ -261,3 +261,18 @@ write_map("image_collection.tmx", "\n".join([
     layer("grid", 2, 1, base64_data([1, 2])),
     layer("pictures", 2, 1, base64_data([3, 4])),
 ]), 2, 1)
+
+# A hexagonal map's column of tiles turned by 60 degrees (0x20000000): tile 1 turned, then turned and
+# mirrored.
+write_map("hexagonal_turned.tmx", "\n".join([
+    tileset(),
+    layer("turned", 1, 2, base64_data([1 | D, 1 | D | H])),
+]), 1, 2, orientation="hexagonal", extra=' staggeraxis="x" staggerindex="odd" hexsidelength="16"')
+
+# Staggered and hexagonal maps whose even rows or columns are pushed.
+for orientation, axis in (("hexagonal", "x"), ("staggered", "y")):
+    write_map("%s_%s_even.tmx" % (orientation, axis), "\n".join([
+        tileset(),
+        layer("one", 2, 2, base64_data([1, 2, 2, 1])),
+    ]), 2, 2, orientation=orientation,
+        extra=' staggeraxis="%s" staggerindex="even"%s' % (axis, ' hexsidelength="16"' if orientation == "hexagonal" else ""))
