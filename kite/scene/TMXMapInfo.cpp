@@ -9,9 +9,28 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace kite {
+
+namespace {
+
+// The map's full path: found through the search paths, else where the system opens it, against the
+// working directory. Tilesets and images are looked for beside it, so they are found wherever the
+// map itself was.
+std::string fullMapPath(const std::string& tmxFile)
+{
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(tmxFile);
+    if (path.empty() || files->isAbsolutePath(path))
+        return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
+
+}  // namespace
 
 TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile)
 {
@@ -42,7 +61,7 @@ bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile)
 void TMXMapInfo::internalInit(const std::string& tmxFileName, const std::string& resourcePath)
 {
     if (!tmxFileName.empty())
-        _TMXFileName = FileUtils::getInstance()->fullPathForFilename(tmxFileName);
+        _TMXFileName = fullMapPath(tmxFileName);
     if (!resourcePath.empty())
         _resources = resourcePath;
     _objectGroups.reserve(4);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -254,6 +255,24 @@ TEST_F(TMXTiledMapTest, AnImageLayerAndATilesetOfPicturesPerTileDrawNothingFromT
     drawAt100(withPictures);
     EXPECT_EQ(quarters(100, 100), (Quarters { kRed, kGreen, kBlue, kWhite }));
     EXPECT_EQ(quarters(132, 100), (Quarters { kYellow, kYellow, kYellow, kYellow }));
+}
+
+TEST_F(TMXTiledMapTest, AMapNamedRelativeToTheWorkingDirectoryFindsEverythingBesideIt)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(KITE_TEST_FILES_DIR);
+    TMXMapInfo* info = TMXMapInfo::create("tmx/far_tilesets.tmx");
+    TMXTiledMap* map = TMXTiledMap::create("tmx/far_tilesets.tmx");
+    std::filesystem::current_path(previous);
+
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getTMXFileName(), kMaps + "far_tilesets.tmx");
+    EXPECT_EQ(info->getTilesets().at(0)->sourceImage, kMaps + "sets/tiles.png");
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getChildrenCount(), 2) << "as when named by its full path";
+    drawAt100(map);
+    EXPECT_EQ(quarters(100, 100), (Quarters { kMagenta, kMagenta, kMagenta, kMagenta }));
+    EXPECT_EQ(quarters(132, 100), (Quarters { kCyan, kCyan, kCyan, kCyan }));
 }
 
 TEST_F(TMXTiledMapTest, ATilesetFileInAnotherFolderDrawsTheImageBesideIt)
