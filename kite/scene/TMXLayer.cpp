@@ -79,6 +79,7 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     _tileSet = tilesetInfo;
     _mapTileSize = mapInfo->getTileSize();
     _layerOrientation = mapInfo->getOrientation();
+    _staggerIndex = mapInfo->getStaggerIndex();
 
     const Vec2 offset = calculateLayerOffset(layerInfo->offset);
     setPosition(offset.x / _contentScaleFactor, offset.y / _contentScaleFactor);
@@ -222,7 +223,10 @@ void TMXLayer::setupTileSprite(Sprite* sprite, const Vec2& cell, uint32_t gid)
 
     const bool horizontal = gid & TMX_TILE_HORIZONTAL_FLAG;
     const bool vertical = gid & TMX_TILE_VERTICAL_FLAG;
-    if (gid & TMX_TILE_DIAGONAL_FLAG) {
+    // On a hexagonal map the diagonal bit turns the tile by 60 degrees, which is not drawn (the map
+    // says so): only the flips are.
+    const bool diagonal = (gid & TMX_TILE_DIAGONAL_FLAG) && _layerOrientation != TMXOrientation::HEXAGONAL;
+    if (diagonal) {
         // A diagonal flip is a quarter turn about the tile's centre, mirrored unless exactly one of the
         // other flags is set.
         const Size& size = sprite->getContentSize();
@@ -288,15 +292,20 @@ Vec2 TMXLayer::getPositionForIsoAt(const Vec2& cell) const
         _mapTileSize.height / 2 * (_layerSize.height * 2 - cell.x - cell.y - 2));
 }
 
+bool TMXLayer::isStaggered(float line) const
+{
+    return isOdd(line) == (_staggerIndex == TMXStaggerIndex::ODD);
+}
+
 Vec2 TMXLayer::getPositionForHexAt(const Vec2& cell) const
 {
-    const float shift = isOdd(cell.x) ? -_mapTileSize.height / 2 : 0.0f;
+    const float shift = isStaggered(cell.x) ? -_mapTileSize.height / 2 : 0.0f;
     return Vec2(cell.x * _mapTileSize.width * 3 / 4, _mapTileSize.height * (_layerSize.height - cell.y - 1) + shift);
 }
 
 Vec2 TMXLayer::getPositionForStaggeredAt(const Vec2& cell) const
 {
-    const float shift = isOdd(cell.y) ? _mapTileSize.width / 2 : 0.0f;
+    const float shift = isStaggered(cell.y) ? _mapTileSize.width / 2 : 0.0f;
     return Vec2(cell.x * _mapTileSize.width + shift, (_layerSize.height - cell.y - 1) * _mapTileSize.height / 2);
 }
 

@@ -71,6 +71,8 @@ private:
     Vec2 getPositionForIsoAt(const Vec2& cell) const;
     Vec2 getPositionForHexAt(const Vec2& cell) const;
     Vec2 getPositionForStaggeredAt(const Vec2& cell) const;
+    // Whether the row (staggered map) or column (hexagonal map) at line is pushed by half a tile.
+    bool isStaggered(float line) const;
 
     std::string _layerName;
     uint8_t _opacity = 0;
@@ -84,6 +86,7 @@ private:
     uint32_t* _tiles = nullptr;
     TMXTilesetInfo* _tileSet = nullptr;
     TMXOrientation _layerOrientation = TMXOrientation::ORTHOGONAL;
+    TMXStaggerIndex _staggerIndex = TMXStaggerIndex::ODD;
     ValueMap _properties;
 };
 

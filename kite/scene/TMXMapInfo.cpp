@@ -9,9 +9,28 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace kite {
+
+namespace {
+
+// The map's full path: found through the search paths, else where the system opens it, against the
+// working directory. Tilesets and images are looked for beside it, so they are found wherever the
+// map itself was.
+std::string fullMapPath(const std::string& tmxFile)
+{
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(tmxFile);
+    if (path.empty() || files->isAbsolutePath(path))
+        return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
+
+}  // namespace
 
 TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile)
 {
@@ -42,7 +61,7 @@ bool TMXMapInfo::initWithTMXFile(const std::string& tmxFile)
 void TMXMapInfo::internalInit(const std::string& tmxFileName, const std::string& resourcePath)
 {
     if (!tmxFileName.empty())
-        _TMXFileName = FileUtils::getInstance()->fullPathForFilename(tmxFileName);
+        _TMXFileName = fullMapPath(tmxFileName);
     if (!resourcePath.empty())
         _resources = resourcePath;
     _objectGroups.reserve(4);
@@ -82,6 +101,10 @@ ValueMap* TMXMapInfo::lastObject() const
 
 void TMXMapInfo::endElement(void*, const char* name)
 {
+    if (_imageLayerDepth > 0) {
+        endInsideImageLayer(name);
+        return;
+    }
     if (std::strcmp(name, "data") == 0) {
         if (_layerAttribs & TMX_LAYER_ATTRIB_BASE64) {
             _storingCharacters = false;
@@ -95,7 +118,20 @@ void TMXMapInfo::endElement(void*, const char* name)
         _parentElement = TMXProperty::NONE;
     } else if (std::strcmp(name, "tileset") == 0) {
         _recordFirstGID = true;
+    } else if (std::strcmp(name, "tile") == 0) {
+        _inTilesetTile = false;
     }
+}
+
+void TMXMapInfo::endInsideImageLayer(const char* name)
+{
+    if (std::strcmp(name, "imagelayer") != 0 || --_imageLayerDepth > 0)
+        return;
+    if (!_imageLayerPicture.empty())
+        log("TMXMapInfo: image layer \"%s\" in %s shows the picture \"%s\"; image layers are not drawn, so it is left "
+            "out",
+            _imageLayerName.c_str(), _TMXFileName.c_str(), _imageLayerPicture.c_str());
+    _parentElement = TMXProperty::NONE;
 }
 
 void TMXMapInfo::textHandler(void*, const char* text, int length)

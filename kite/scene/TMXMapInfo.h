@@ -21,6 +21,12 @@ enum class TMXOrientation : int32_t {
     STAGGERED = 3,
 };
 
+// Which rows (staggered maps) or columns (hexagonal maps) are pushed by half a tile.
+enum class TMXStaggerIndex : int32_t {
+    ODD = 0,
+    EVEN = 1,
+};
+
 // How the data of the layer being read is stored (bits).
 enum TMXLayerAttrib : uint32_t {
     TMX_LAYER_ATTRIB_NONE = 1 << 0,
@@ -63,6 +69,7 @@ public:
     void textHandler(void* context, const char* text, int length) override;
 
     TMXOrientation getOrientation() const { return _orientation; }
+    TMXStaggerIndex getStaggerIndex() const { return _staggerIndex; }
     const Size& getMapSize() const { return _mapSize; }
     const Size& getTileSize() const { return _tileSize; }
     Vector<TMXLayerInfo*>& getLayers() { return _layers; }
@@ -88,6 +95,9 @@ private:
     void startProperty(const ValueMap& attributes);
     void startPoints(const ValueMap& attributes, const char* key);
     void startChunk();
+    // Image layers are not drawn: everything inside one is passed over, and its picture said once.
+    void startInsideImageLayer(const char* name, const ValueMap& attributes);
+    void endInsideImageLayer(const char* name);
     // Decodes the collected base64 text into the last layer's tiles.
     void endBase64Data();
     // The rest of the current layer's data is not read: the layer keeps empty cells.
@@ -109,6 +119,7 @@ private:
     ValueMap* lastObject() const;
 
     TMXOrientation _orientation = TMXOrientation::ORTHOGONAL;
+    TMXStaggerIndex _staggerIndex = TMXStaggerIndex::ODD;
     Size _mapSize;
     Size _tileSize;
     Vector<TMXLayerInfo*> _layers;
@@ -132,6 +143,14 @@ private:
     // What is said once: per map that it is infinite, per tileset that its tiles have rectangles.
     bool _infiniteMapReported = false;
     bool _tileRectsReported = false;
+    // Between a tileset's <tile> and </tile>: a picture there is that tile's, not the tileset's.
+    bool _inTilesetTile = false;
+    // The last tileset gives its tiles pictures of their own (said once): it has no picture to draw from.
+    bool _tilePicturesFound = false;
+    // The image layer being passed over (nested ones counted), its name and picture.
+    int _imageLayerDepth = 0;
+    std::string _imageLayerName;
+    std::string _imageLayerPicture;
 };
 
 }  // namespace kite

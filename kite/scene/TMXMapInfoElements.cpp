@@ -104,6 +104,11 @@ void TMXMapInfo::startElement(void*, const char* name, const char** attributeLis
     ValueMap attributes;
     for (const char** entry = attributeList; entry && entry[0] && entry[1]; entry += 2)
         attributes.emplace(entry[0], Value(entry[1]));  // the first of a repeated name counts
+    // Nothing inside an image layer is a tileset's, a tile layer's or an object's.
+    if (_imageLayerDepth > 0 || std::strcmp(name, "imagelayer") == 0) {
+        startInsideImageLayer(name, attributes);
+        return;
+    }
 
     using Handler = void (*)(TMXMapInfo&, const ValueMap&);
     struct Element {
@@ -145,6 +150,7 @@ void TMXMapInfo::startMap(const ValueMap& attributes)
         _orientation = TMXOrientation::STAGGERED;
     _mapSize = Size(number(attributes, "width"), number(attributes, "height"));
     _tileSize = Size(number(attributes, "tilewidth"), number(attributes, "tileheight"));
+    _staggerIndex = text(attributes, "staggerindex") == "even" ? TMXStaggerIndex::EVEN : TMXStaggerIndex::ODD;
     _parentElement = TMXProperty::MAP;
     reportUnplacedStaggerAxis(_TMXFileName, orientation, text(attributes, "staggeraxis"));
 }
@@ -185,6 +191,7 @@ void TMXMapInfo::startTileset(const ValueMap& attributes)
     _tilesets.pushBack(tileset);
     tileset->release();
     _tileRectsReported = false;
+    _tilePicturesFound = false;
 }
 
 void TMXMapInfo::startTile(const ValueMap& attributes)
@@ -208,6 +215,7 @@ void TMXMapInfo::startTile(const ValueMap& attributes)
     _parentGID = tileset->firstGid + static_cast<uint32_t>(integer(attributes, "id"));
     _tileProperties[static_cast<int>(_parentGID)] = Value(ValueMap());
     _parentElement = TMXProperty::TILE;
+    _inTilesetTile = true;
 }
 
 void TMXMapInfo::startLayer(const ValueMap& attributes)
@@ -251,8 +259,33 @@ void TMXMapInfo::startObjectGroup(const ValueMap& attributes)
 
 void TMXMapInfo::startImage(const ValueMap& attributes)
 {
-    if (TMXTilesetInfo* tileset = lastTileset())
-        tileset->sourceImage = imagePath(text(attributes, "source"));
+    TMXTilesetInfo* tileset = lastTileset();
+    if (!tileset)
+        return;
+    // A tileset of one picture per tile is no grid cut from one picture: it keeps none, so none of its
+    // tiles is drawn rather than each cut from the wrong picture.
+    if (_inTilesetTile || _tilePicturesFound) {
+        if (!_tilePicturesFound)
+            log("TMXMapInfo: tileset \"%s\" in %s gives its tiles pictures of their own, which are not read; its "
+                "tiles are not drawn",
+                tileset->name.c_str(), currentFile().c_str());
+        _tilePicturesFound = true;
+        tileset->sourceImage.clear();
+        return;
+    }
+    tileset->sourceImage = imagePath(text(attributes, "source"));
+}
+
+void TMXMapInfo::startInsideImageLayer(const char* name, const ValueMap& attributes)
+{
+    if (std::strcmp(name, "imagelayer") == 0) {
+        if (_imageLayerDepth++ == 0) {
+            _imageLayerName = text(attributes, "name");
+            _imageLayerPicture.clear();
+        }
+    } else if (std::strcmp(name, "image") == 0 && _imageLayerPicture.empty()) {
+        _imageLayerPicture = text(attributes, "source");
+    }
 }
 
 std::string TMXMapInfo::imagePath(const std::string& source) const

@@ -11,17 +11,29 @@ namespace kite {
 
 namespace {
 
-// A hexagonal map may turn a tile by 120 degrees, which a layer does not draw: said once per layer.
+// A hexagonal map may turn a tile by 60 or 120 degrees, which a layer does not draw: said once per layer
+// and angle. Elsewhere the 60-degree bit is the diagonal flip, which is drawn.
 void reportTurnedTiles(const TMXLayer& layer, const std::string& mapFile)
 {
+    struct Turn {
+        uint32_t flag;
+        int degrees;
+        bool hexagonalOnly;
+    };
+    const Turn turns[]
+        = { { TMX_TILE_ROTATED_HEXAGONAL_60_FLAG, 60, true }, { TMX_TILE_ROTATED_HEXAGONAL_120_FLAG, 120, false } };
     const Size& cells = layer.getLayerSize();
     const int64_t count = static_cast<int64_t>(cells.width) * static_cast<int64_t>(cells.height);
     const uint32_t* tiles = layer.getTiles();
-    const int64_t turned = std::count_if(
-        tiles, tiles + count, [](uint32_t gid) { return (gid & TMX_TILE_ROTATED_HEXAGONAL_120_FLAG) != 0; });
-    if (turned)
-        log("TMXTiledMap: layer \"%s\" of %s has %lld tiles turned by 120 degrees, which are drawn unturned",
-            layer.getLayerName().c_str(), mapFile.c_str(), static_cast<long long>(turned));
+    for (const Turn& turn : turns) {
+        if (turn.hexagonalOnly && layer.getLayerOrientation() != TMXOrientation::HEXAGONAL)
+            continue;
+        const int64_t turned
+            = std::count_if(tiles, tiles + count, [&turn](uint32_t gid) { return (gid & turn.flag) != 0; });
+        if (turned)
+            log("TMXTiledMap: layer \"%s\" of %s has %lld tiles turned by %d degrees, which are drawn unturned",
+                layer.getLayerName().c_str(), mapFile.c_str(), static_cast<long long>(turned), turn.degrees);
+    }
 }
 
 }  // namespace

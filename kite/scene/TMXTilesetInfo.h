@@ -9,11 +9,13 @@
 namespace kite {
 
 // The top three bits of a tile GID flip the tile and the fourth turns a hexagonal tile by 120 degrees;
-// the rest is the GID proper. GID 0 is an empty cell.
+// on a hexagonal map the third turns the tile by 60 degrees instead of flipping it diagonally. The rest
+// is the GID proper. GID 0 is an empty cell.
 enum TMXTileFlags : uint32_t {
     TMX_TILE_HORIZONTAL_FLAG = 0x80000000u,
     TMX_TILE_VERTICAL_FLAG = 0x40000000u,
     TMX_TILE_DIAGONAL_FLAG = 0x20000000u,
+    TMX_TILE_ROTATED_HEXAGONAL_60_FLAG = TMX_TILE_DIAGONAL_FLAG,
     TMX_TILE_ROTATED_HEXAGONAL_120_FLAG = 0x10000000u,
     TMX_TILE_FLIPPED_ALL = TMX_TILE_HORIZONTAL_FLAG | TMX_TILE_VERTICAL_FLAG | TMX_TILE_DIAGONAL_FLAG,
     TMX_TILE_GID_MASK = ~(TMX_TILE_FLIPPED_ALL | TMX_TILE_ROTATED_HEXAGONAL_120_FLAG),

@@ -235,6 +235,37 @@ TEST_F(TMXMapInfoTest, ATilesetFileFindsItsImageBesideItselfFirstThenBesideTheMa
             + "lost.png\")" }));
 }
 
+TEST_F(TMXMapInfoTest, AnImageLayersPictureAndPropertiesAreNoTilesetsAndItIsSaidOnce)
+{
+    std::vector<std::string> log;
+    TMXMapInfo* info = readLogged("image_layer.tmx", &log);
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getTilesets().size(), 1);
+    EXPECT_EQ(info->getTilesets().at(0)->sourceImage, kMaps + "tiles.png") << "not the image layer's picture";
+    EXPECT_EQ(info->getTileProperties().at(2).asValueMap().at("kind").asString(), "solid")
+        << "the image layer's property is not the last tile's";
+    ASSERT_EQ(info->getLayers().size(), 1) << "only the tile layer";
+    EXPECT_EQ(tilesOf(layerNamed(info, "ground")), (std::vector<uint32_t> { 1, 2 }));
+    EXPECT_EQ(log,
+        (std::vector<std::string> { "TMXMapInfo: image layer \"sky\" in " + kMaps
+            + "image_layer.tmx shows the picture \"sky.png\"; image layers are not drawn, so it is left out" }));
+}
+
+TEST_F(TMXMapInfoTest, ATilesetOfPicturesPerTileKeepsNoPictureAndIsSaidOnce)
+{
+    std::vector<std::string> log;
+    TMXMapInfo* info = readLogged("image_collection.tmx", &log);
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->getTilesets().size(), 2);
+    EXPECT_EQ(info->getTilesets().at(0)->sourceImage, kMaps + "tiles.png");
+    EXPECT_EQ(info->getTilesets().at(1)->name, "pictures");
+    EXPECT_EQ(info->getTilesets().at(1)->sourceImage, "") << "not its last tile's picture";
+    EXPECT_EQ(log,
+        (std::vector<std::string> { "TMXMapInfo: tileset \"pictures\" in " + kMaps
+            + "image_collection.tmx gives its tiles pictures of their own, which are not read; its tiles are not "
+              "drawn" }));
+}
+
 TEST_F(TMXMapInfoTest, ExternalTilesetsTakeTheMapsFirstGidAndMayNotNestAnother)
 {
     TMXMapInfo* info = read("external.tmx");

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -38,6 +39,15 @@ protected:
     {
         TMXTiledMap* map = TMXTiledMap::create(kMaps + name);
         EXPECT_NE(map, nullptr) << name;
+        return map;
+    }
+
+    // Loads a map and keeps what loading wrote.
+    static TMXTiledMap* loadLogged(const std::string& name, std::string* log)
+    {
+        testing::internal::CaptureStdout();
+        TMXTiledMap* map = load(name);
+        *log = testing::internal::GetCapturedStdout();
         return map;
     }
 
@@ -165,9 +175,8 @@ TEST_F(TMXTiledMapTest, LayersThatAreNotReadGetNoNode)
 
 TEST_F(TMXTiledMapTest, TilesTurnedBy120DegreesDrawTheirTileUnturnedAndKeepTheirFlips)
 {
-    testing::internal::CaptureStdout();
-    TMXTiledMap* map = load("turned.tmx");
-    const std::string log = testing::internal::GetCapturedStdout();
+    std::string log;
+    TMXTiledMap* map = loadLogged("turned.tmx", &log);
     ASSERT_NE(map, nullptr);
     TMXLayer* layer = layerTagged(map, 0);
     ASSERT_NE(layer, nullptr);
@@ -183,6 +192,87 @@ TEST_F(TMXTiledMapTest, TilesTurnedBy120DegreesDrawTheirTileUnturnedAndKeepTheir
     EXPECT_EQ(quarters(100, 100), (Quarters { kRed, kGreen, kBlue, kWhite })) << "tile 1";
     EXPECT_EQ(quarters(132, 100), (Quarters { kGreen, kRed, kWhite, kBlue })) << "tile 1 mirrored";
     EXPECT_EQ(quarters(164, 100), (Quarters { kYellow, kYellow, kYellow, kYellow })) << "tile 2";
+}
+
+TEST_F(TMXTiledMapTest, TilesTurnedBy60DegreesOnAHexagonalMapDrawUnturnedAndKeepTheirFlips)
+{
+    std::string log;
+    TMXTiledMap* map = loadLogged("hexagonal_turned.tmx", &log);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(log,
+        "TMXTiledMap: layer \"turned\" of " + kMaps
+            + "hexagonal_turned.tmx has 2 tiles turned by 60 degrees, which are drawn unturned\n");
+
+    // One column, so the hexagonal cells do not overlap: cell (0, 0) above cell (0, 1).
+    drawAt100(map);
+    EXPECT_EQ(quarters(100, 132), (Quarters { kRed, kGreen, kBlue, kWhite })) << "tile 1, not flipped diagonally";
+    EXPECT_EQ(quarters(100, 100), (Quarters { kGreen, kRed, kWhite, kBlue })) << "tile 1 mirrored";
+}
+
+TEST_F(TMXTiledMapTest, AnEvenStaggerIndexPushesTheEvenRowsOrColumns)
+{
+    struct Case {
+        const char* map;
+        Vec2 cell;
+        Vec2 position;
+    };
+    const Case cases[] = {
+        { "staggered_y.tmx", Vec2(0, 0), Vec2(0, 16) },
+        { "staggered_y.tmx", Vec2(0, 1), Vec2(16, 0) },
+        { "staggered_y_even.tmx", Vec2(0, 0), Vec2(16, 16) },
+        { "staggered_y_even.tmx", Vec2(0, 1), Vec2(0, 0) },
+        { "hexagonal_x.tmx", Vec2(0, 0), Vec2(0, 32) },
+        { "hexagonal_x.tmx", Vec2(1, 0), Vec2(24, 16) },
+        { "hexagonal_x_even.tmx", Vec2(0, 0), Vec2(0, 16) },
+        { "hexagonal_x_even.tmx", Vec2(1, 0), Vec2(24, 32) },
+    };
+    for (const Case& c : cases) {
+        TMXTiledMap* map = load(c.map);
+        ASSERT_NE(map, nullptr) << c.map;
+        TMXLayer* layer = layerTagged(map, 0);
+        EXPECT_EQ(layer->getPositionAt(c.cell), c.position) << c.map << " cell " << c.cell.x << "," << c.cell.y;
+        // Quads in row order from the top row.
+        const TexturedQuad& quad = layer->getTextureAtlas()->getQuads()[static_cast<int>(c.cell.x + 2 * c.cell.y)];
+        EXPECT_EQ(Vec2(quad.bl.position.x, quad.bl.position.y), c.position) << c.map << " drawn";
+    }
+}
+
+TEST_F(TMXTiledMapTest, AnImageLayerAndATilesetOfPicturesPerTileDrawNothingFromTheWrongPicture)
+{
+    TMXTiledMap* withImageLayer = load("image_layer.tmx");
+    ASSERT_NE(withImageLayer, nullptr);
+    ASSERT_EQ(withImageLayer->getChildrenCount(), 1) << "the image layer has no node";
+    drawAt100(withImageLayer);
+    EXPECT_EQ(quarters(100, 100), (Quarters { kRed, kGreen, kBlue, kWhite })) << "tile 1 of the tileset's picture";
+    EXPECT_EQ(quarters(132, 100), (Quarters { kYellow, kYellow, kYellow, kYellow })) << "tile 2";
+    withImageLayer->removeFromParent();
+
+    TMXTiledMap* withPictures = load("image_collection.tmx");
+    ASSERT_NE(withPictures, nullptr);
+    ASSERT_EQ(withPictures->getChildrenCount(), 1) << "the layer of picture tiles is left out";
+    EXPECT_EQ(layerTagged(withPictures, 0)->getLayerName(), "grid");
+    EXPECT_EQ(layerTagged(withPictures, 0)->getTextureAtlas()->getTotalQuads(), 2);
+    drawAt100(withPictures);
+    EXPECT_EQ(quarters(100, 100), (Quarters { kRed, kGreen, kBlue, kWhite }));
+    EXPECT_EQ(quarters(132, 100), (Quarters { kYellow, kYellow, kYellow, kYellow }));
+}
+
+TEST_F(TMXTiledMapTest, AMapNamedRelativeToTheWorkingDirectoryFindsEverythingBesideIt)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(KITE_TEST_FILES_DIR);
+    TMXMapInfo* info = TMXMapInfo::create("tmx/far_tilesets.tmx");
+    TMXTiledMap* map = TMXTiledMap::create("tmx/far_tilesets.tmx");
+    std::filesystem::current_path(previous);
+
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getTMXFileName(), kMaps + "far_tilesets.tmx");
+    EXPECT_EQ(info->getTilesets().at(0)->sourceImage, kMaps + "sets/tiles.png");
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getChildrenCount(), 2) << "as when named by its full path";
+    drawAt100(map);
+    EXPECT_EQ(quarters(100, 100), (Quarters { kMagenta, kMagenta, kMagenta, kMagenta }));
+    EXPECT_EQ(quarters(132, 100), (Quarters { kCyan, kCyan, kCyan, kCyan }));
 }
 
 TEST_F(TMXTiledMapTest, ATilesetFileInAnotherFolderDrawsTheImageBesideIt)

@@ -238,3 +238,41 @@ write_map("tile_rects.tmx", "\n".join([
     tileset(5, "grid", '\n  <tile id="0">' + properties(("kind", "solid")) + "\n  </tile>"),
     layer("ground", 2, 1, base64_data([1, 2])),
 ]), 2, 1)
+
+# sky.png is a 16 x 16 grey picture: the picture of an image layer and of an image-collection tile.
+write_png("sky.png", [[(128, 128, 128, 255)] * 16 for _ in range(16)])
+
+# An image layer between the tilesets and the tile layers: its picture and its property belong to no
+# tileset and no tile.
+write_map("image_layer.tmx", "\n".join([
+    tileset(extra='\n  <tile id="1">' + properties(("kind", "solid")) + "\n  </tile>"),
+    ' <imagelayer name="sky">\n  <image source="sky.png" width="16" height="16"/>'
+    + properties(("kind", "sky")) + '\n </imagelayer>',
+    layer("ground", 2, 1, base64_data([1, 2])),
+]), 2, 1)
+
+# A tileset of one picture per tile (no picture of its own) after a grid tileset.
+picture_tiles = ('\n  <tile id="0">\n   <image source="sky.png" width="16" height="16"/>\n  </tile>'
+                 '\n  <tile id="1">\n   <image source="tiles.png" width="64" height="32"/>\n  </tile>')
+write_map("image_collection.tmx", "\n".join([
+    tileset(1, "grid"),
+    ' <tileset firstgid="3" name="pictures" tilewidth="64" tileheight="32" tilecount="2" columns="0">'
+    + picture_tiles + '\n </tileset>',
+    layer("grid", 2, 1, base64_data([1, 2])),
+    layer("pictures", 2, 1, base64_data([3, 4])),
+]), 2, 1)
+
+# A hexagonal map's column of tiles turned by 60 degrees (0x20000000): tile 1 turned, then turned and
+# mirrored.
+write_map("hexagonal_turned.tmx", "\n".join([
+    tileset(),
+    layer("turned", 1, 2, base64_data([1 | D, 1 | D | H])),
+]), 1, 2, orientation="hexagonal", extra=' staggeraxis="x" staggerindex="odd" hexsidelength="16"')
+
+# Staggered and hexagonal maps whose even rows or columns are pushed.
+for orientation, axis in (("hexagonal", "x"), ("staggered", "y")):
+    write_map("%s_%s_even.tmx" % (orientation, axis), "\n".join([
+        tileset(),
+        layer("one", 2, 2, base64_data([1, 2, 2, 1])),
+    ]), 2, 2, orientation=orientation,
+        extra=' staggeraxis="%s" staggerindex="even"%s' % (axis, ' hexsidelength="16"' if orientation == "hexagonal" else ""))
