@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/CafEncoding.h"
-#include "host/RiffLists.h"
+#include "host/ListlessWave.h"
 
 namespace host {
 
@@ -60,7 +60,10 @@ int16_t clippedSample(float sample)
 
 class SndfileReader : public AudioFileReader {
 public:
-    SndfileReader(SNDFILE* file, int channels, int sampleRate) : AudioFileReader(channels, sampleRate), _file(file) { }
+    SndfileReader(SNDFILE* file, std::unique_ptr<ListlessWave> wave, int channels, int sampleRate)
+        : AudioFileReader(channels, sampleRate), _file(file), _wave(std::move(wave))
+    {
+    }
     ~SndfileReader() override { sf_close(_file); }
 
     // Read as floats and clipped here: libsndfile's own float-to-short reads leave float files near
@@ -80,6 +83,8 @@ public:
 
 private:
     SNDFILE* _file;
+    // What the library reads _file through, when not by its path; closed after _file.
+    std::unique_ptr<ListlessWave> _wave;
     std::vector<float> _floats;
 };
 
@@ -122,12 +127,9 @@ std::unique_ptr<AudioFileReader> openMP3(const std::string& path, std::string* e
 
 std::unique_ptr<AudioFileReader> openWithSndfile(const std::string& path, std::string* error)
 {
-    if (!riffListsAreWellFormed(path)) {
-        fail(error, "a LIST chunk of the WAV file names a part with other than four characters (the file is damaged)");
-        return nullptr;
-    }
     SF_INFO info {};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    std::unique_ptr<ListlessWave> wave = ListlessWave::open(path);
+    SNDFILE* file = wave ? wave->openInSndfile(&info) : sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {
         // libsndfile only says that it cannot decode the encoding, not which one it is.
         const std::string encoding = sf_error(nullptr) == SF_ERR_UNSUPPORTED_ENCODING ? cafEncodingName(path) : "";
@@ -142,7 +144,7 @@ std::unique_ptr<AudioFileReader> openWithSndfile(const std::string& path, std::s
         sf_close(file);
         return nullptr;
     }
-    return std::make_unique<SndfileReader>(file, info.channels, info.samplerate);
+    return std::make_unique<SndfileReader>(file, std::move(wave), info.channels, info.samplerate);
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 namespace host {
 
 // Decodes a sound file into 16-bit signed samples, interleaved by channel, a block at a time: MP3
-// files (by extension, in any case) through mpg123, every other format through libsndfile. Samples
-// keep their level (float 0.5 is 16384) and are clipped at full scale. The file's header is only a
-// hint: reading goes on until the decoder has nothing left.
+// files (by extension, in any case) through mpg123, every other format through libsndfile (a WAVE
+// file with text lists through ListlessWave, which hides them from the library). Samples keep their
+// level (float 0.5 is 16384) and are clipped at full scale. The file's header is only a hint:
+// reading goes on until the decoder has nothing left.
 class AudioFileReader {
 public:
     // The reader of path, or null with the reason in error when it cannot be opened or decoded.

@@ -1,12 +1,15 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <vector>
 
 namespace host {
 
-// Whether every LIST chunk of a RIFF WAVE file names its sub-chunks with four printable characters,
-// as RIFF requires. libsndfile (1.2.0) loops for ever on some damaged names there, so such a file
-// is refused before it reaches the library. True for a file that is not RIFF WAVE.
-bool riffListsAreWellFormed(const std::string& path);
+// Where the LIST and INFO chunks of a WAVE file (RIFF, its big-endian form RIFX, or RF64) begin, in
+// file order; empty for any other file. The chunks are followed by their sizes from the first one,
+// as libsndfile's parser follows them, up to the end of the file or to the first header that names
+// no chunk (four printable characters), where that parser stops. file is an open descriptor of a file
+// of fileSize bytes.
+std::vector<uint64_t> riffListOffsets(int file, uint64_t fileSize);
 
 }  // namespace host

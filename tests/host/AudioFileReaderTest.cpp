@@ -94,25 +94,114 @@ std::string writeCaf(const std::string& name, const char* code)
     return path;
 }
 
-TEST(AudioFileReader, AWaveFileWithADamagedListIsRefusedBeforeTheLibraryLoopsOnIt)
+TEST(AudioFileReader, WaveFilesWithTextListsPlayTheirWholeTone)
 {
+    // Each file holds the tone of tone_pcm16.wav beside a list: a title padded with NULs, a part
+    // with an unprintable name, and a part on which libsndfile loops for ever, in a LIST chunk or a
+    // top-level INFO chunk, before or after the data, in RIFF, RIFX and RF64 files.
+    const std::vector<int16_t> tone = decodeAll(kFiles + "tone_pcm16.wav");
+    ASSERT_EQ(tone.size(), 160u);
+    for (const char* name : { "list_nul_padded.wav", "list_unprintable_name.wav", "list_looping_part.wav",
+             "info_looping_part.wav", "rifx_looping_part.wav", "rf64_looping_part.wav" }) {
+        std::string error;
+        EXPECT_EQ(decodeAll(kFiles + name, &error), tone) << name << ": " << error;
+    }
+}
+
+TEST(AudioFileReader, AWaveFileWithTextListsSeeksLikeAnyOther)
+{
+    const std::vector<int16_t> tone = decodeAll(kFiles + "tone_pcm16.wav");
+    std::unique_ptr<host::AudioFileReader> reader
+        = host::AudioFileReader::open(kFiles + "list_looping_part.wav", nullptr);
+    ASSERT_TRUE(reader);
+    int16_t samples[200];
+    ASSERT_EQ(reader->read(samples, 200), 160u);
+    ASSERT_TRUE(reader->seek(100));
+    ASSERT_EQ(reader->read(samples, 200), 60u);
+    EXPECT_TRUE(std::equal(samples, samples + 60, tone.begin() + 100));
+}
+
+void append32(std::vector<uint8_t>& bytes, uint64_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A little-endian chunk: name, size (the body's unless given), body, a pad byte after an odd body.
+std::vector<uint8_t> chunk(const char* name, const std::vector<uint8_t>& body, int64_t size = -1)
+{
+    std::vector<uint8_t> bytes(name, name + 4);
+    append32(bytes, size < 0 ? body.size() : uint64_t(size));
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    if (body.size() & 1)
+        bytes.push_back(0);
+    return bytes;
+}
+
+// A WAVE file of form ("RIFF", "RF64") holding chunks; its size is the true one unless given.
+std::vector<uint8_t> wave(const char* form, std::initializer_list<std::vector<uint8_t>> chunks, int64_t size = -1)
+{
+    std::vector<uint8_t> body = { 'W', 'A', 'V', 'E' };
+    for (const std::vector<uint8_t>& c : chunks)
+        body.insert(body.end(), c.begin(), c.end());
+    return chunk(form, body, size);
+}
+
+TEST(AudioFileReader, HostileSizesAroundALoopingListStillEnd)
+{
+    // The parts of tone_pcm16.wav: a 44-byte header of a 'fmt ' and a data chunk, then the samples.
+    std::ifstream in(kFiles + "tone_pcm16.wav", std::ios::binary);
+    const std::vector<uint8_t> tone((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> format = chunk("fmt ", { tone.begin() + 20, tone.begin() + 36 });
+    const std::vector<uint8_t> samples(tone.begin() + 44, tone.end());
+    const std::vector<uint8_t> data = chunk("data", samples);
+    // A list whose part libsndfile loops on.
+    std::vector<uint8_t> looping = { 'W', 'A', 'V', 'E', 0xf7, 0xff, 0xff, 0xff, 16, 0, 0, 0 };
+    looping.resize(looping.size() + 16);
+    const std::vector<uint8_t> list = chunk("LIST", looping);
+    // An RF64 ds64 chunk of 28 bytes with the given data size.
+    auto ds64 = [](uint64_t dataSize, int64_t size) {
+        std::vector<uint8_t> body(28);
+        for (int i = 0; i < 8; ++i)
+            body[8 + i] = static_cast<uint8_t>(dataSize >> (8 * i));
+        return chunk("ds64", body, size);
+    };
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool plays;
+    };
+    const Case cases[] = {
+        { "an odd chunk's pad byte before the list", wave("RIFF", { format, chunk("JUNK", { 1, 2, 3 }), list, data }),
+            true },
+        { "a RIFF size that lies", wave("RIFF", { format, list, data }, 4), true },
+        { "a list running past the end of the file", wave("RIFF", { format, data, chunk("LIST", looping, 1 << 20) }),
+            true },
+        { "an RF64 data size that wraps round",
+            wave("RF64", { ds64(~uint64_t(0) - 15, -1), format, chunk("data", samples, 0xffffffff), list }, 0xffffffff),
+            false },
+        // libsndfile reads 28 bytes of a ds64 chunk declaring 8, and looks for the next chunk there.
+        { "an RF64 ds64 chunk shorter than it is read",
+            wave("RF64", { ds64(samples.size(), 8), list, format, data }, 0xffffffff), false },
+    };
+    const std::vector<int16_t> expected = decodeAll(kFiles + "tone_pcm16.wav");
+    for (const Case& c : cases) {
+        const std::string path = audioTestFolder() + "hostile.wav";
+        writeBytes(path, c.bytes);
+        const std::vector<int16_t> decoded = decodeAll(path);
+        if (c.plays)
+            EXPECT_EQ(decoded, expected) << c.name;
+    }
+}
+
+TEST(AudioFileReader, TheDamagedListTheFuzzerFoundEnds)
+{
+    // 131 bytes whose LIST holds a part on which libsndfile loops for ever; the file has no 'fmt '
+    // chunk, only one named "fmt0", and no data chunk, so no sound comes of it.
     std::string error;
     EXPECT_TRUE(decodeAll(kFiles + "damaged_list.wav", &error).empty());
-    EXPECT_EQ(error, "a LIST chunk of the WAV file names a part with other than four characters (the file is damaged)");
-
-    // A list of well-named parts (a title) is no reason to refuse a file.
-    const std::string titled = audioTestFolder() + "titled.wav";
-    writeToneWave(titled, 0.02, 16, 1, 8000, 441.0, 1.0);
-    std::ifstream in(titled, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const uint8_t list[] = { 'L', 'I', 'S', 'T', 16, 0, 0, 0, 'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 3, 0, 0, 0,
-        'h', 'i', 0, 0 };
-    bytes.insert(bytes.begin() + 36, list, list + sizeof(list));
-    const uint32_t riffSize = static_cast<uint32_t>(bytes.size() - 8);
-    for (int i = 0; i < 4; ++i)
-        bytes[4 + i] = static_cast<uint8_t>(riffSize >> (8 * i));
-    writeBytes(titled, bytes);
-    EXPECT_EQ(decodeAll(titled, &error).size(), 160u) << error;
+    EXPECT_NE(error.find("not a readable sound file"), std::string::npos) << error;
 }
 
 TEST(AudioFileReader, AnEncodingTheDecoderCannotReadIsNamed)
