@@ -1,10 +1,10 @@
 #include "host/TextRasterizer.h"
+#include "tests/support/PeakMemory.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <string>
 
@@ -38,13 +38,6 @@ Ink inkOf(const TextBitmap& bitmap)
         }
     }
     return ink;
-}
-
-long peakResidentKilobytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 TextStyle sans(int size)
@@ -275,12 +268,12 @@ TEST(TextRasterizerTest, AHugeFontSizeDrawsWhatTheBitmapShowsForNoMoreThanTheBit
 {
     TextBitmap small;
     ASSERT_TRUE(TextRasterizer::render("a", sans(20), small));  // fontconfig's setup is not the call's
-    const long before = peakResidentKilobytes();
+    const long before = kite::test::peakResidentKilobytes();
     // Cut at the cap, the bitmap shows the top-left corner of the line: part of the diaeresis over
     // the I, whose whole raster FreeType refuses to make at this size. The a's would take 600 MB.
     TextBitmap bitmap;
     ASSERT_TRUE(TextRasterizer::render("\u00cfa", sans(47892), bitmap));
-    const long grown = peakResidentKilobytes() - before;
+    const long grown = kite::test::peakResidentKilobytes() - before;
     EXPECT_EQ(bitmap.width, TextRasterizer::kMaxBitmapSide);
     EXPECT_EQ(bitmap.height, TextRasterizer::kMaxBitmapSide);
     EXPECT_GE(inkOf(bitmap).top, 0) << "the visible part is drawn";
