@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
+#include FT_OUTLINE_H
 #include FT_STROKER_H
 
 #include <algorithm>
@@ -188,31 +189,102 @@ int boxSide(float side)
     return side >= TextRasterizer::kMaxBitmapSide ? TextRasterizer::kMaxBitmapSide : static_cast<int>(side);
 }
 
-// Adds a rendered glyph's coverage (max with what is there) to a width x height buffer at (x, y).
-void blit(const FT_Bitmap& bitmap, int x, int y, std::vector<uint8_t>& coverage, int width, int height)
+// One coverage byte a pixel, width x height, top row first: what glyphs are drawn into.
+struct Coverage {
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+
+    Coverage(int w, int h) : pixels(static_cast<size_t>(w) * h, 0), width(w), height(h) { }
+    // Keeps the larger of what is there and what is drawn, so overlapping glyphs do not add up.
+    void add(int x, int y, uint8_t value)
+    {
+        uint8_t& dst = pixels[static_cast<size_t>(y) * width + x];
+        dst = std::max(dst, value);
+    }
+};
+
+// Adds a rendered glyph's coverage at (x, y), cutting whatever falls outside.
+void blit(const FT_Bitmap& bitmap, int x, int y, Coverage& coverage)
 {
     for (int row = 0; row < static_cast<int>(bitmap.rows); ++row) {
         const int py = y + row;
-        if (py < 0 || py >= height)
+        if (py < 0 || py >= coverage.height)
             continue;
         const unsigned char* src = bitmap.pitch >= 0 ? bitmap.buffer + row * bitmap.pitch
                                                      : bitmap.buffer + (bitmap.rows - 1 - row) * -bitmap.pitch;
         for (int column = 0; column < static_cast<int>(bitmap.width); ++column) {
             const int px = x + column;
-            if (px < 0 || px >= width)
-                continue;
-            uint8_t& dst = coverage[static_cast<size_t>(py) * width + px];
-            dst = std::max(dst, src[column]);
+            if (px >= 0 && px < coverage.width)
+                coverage.add(px, py, src[column]);
         }
     }
 }
 
-// Renders glyph (consumed) as a bitmap and adds it at the pen.
-void drawGlyph(FT_Glyph glyph, int penX, int baseline, std::vector<uint8_t>& coverage, int width, int height)
+// The whole pixels an outline's raster covers, as FreeType sizes the bitmap it renders it into, with
+// the outline's origin at (penX, baseline) of the coverage (y down).
+struct PixelBox {
+    FT_Pos left;
+    FT_Pos top;
+    FT_Pos right;
+    FT_Pos bottom;
+};
+
+PixelBox pixelBox(const FT_Outline& outline, int penX, int baseline)
 {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    return { penX + (box.xMin >> 6), baseline - ((box.yMax + 63) >> 6), penX + ((box.xMax + 63) >> 6),
+        baseline - (box.yMin >> 6) };
+}
+
+void addSpans(int y, int count, const FT_Span* spans, void* user)
+{
+    auto& coverage = *static_cast<Coverage*>(user);
+    const int row = coverage.height - 1 - y;
+    for (const FT_Span* span = spans; span < spans + count; ++span) {
+        for (int x = span->x; x < span->x + span->len; ++x)
+            coverage.add(x, row, span->coverage);
+    }
+}
+
+// Draws the part of an outline that falls inside the coverage, with its origin at (penX, baseline):
+// FreeType's rasteriser clipped to the coverage hands over its rows, so a glyph far larger than the
+// bitmap costs no more memory than the bitmap. The pixels are those of a whole render, cut (but for
+// the extra smoothing the renderer gives outlines marked as overlapping themselves).
+void drawVisiblePart(FT_Library library, FT_Outline& outline, int penX, int baseline, Coverage& coverage)
+{
+    // Whole-pixel moves keep every pixel's coverage: the coverage's bottom-left corner becomes the
+    // origin, as the rasteriser counts rows upwards.
+    FT_Outline_Translate(&outline, FT_Pos(penX) * 64, (FT_Pos(coverage.height) - baseline) * 64);
+    FT_Raster_Params params {};
+    params.source = &outline;
+    params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+    params.gray_spans = addSpans;
+    params.user = &coverage;
+    params.clip_box = { 0, 0, coverage.width, coverage.height };
+    FT_Outline_Render(library, &outline, &params);
+}
+
+// Draws glyph (consumed) at the pen. FreeType renders a glyph whole, and one larger than the bitmap (a
+// huge font size) would take a raster of its full size: only the visible part of such a glyph is drawn.
+void drawGlyph(FT_Library library, FT_Glyph glyph, int penX, int baseline, Coverage& coverage)
+{
+    if (glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_Outline& outline = reinterpret_cast<FT_OutlineGlyph>(glyph)->outline;
+        const PixelBox box = pixelBox(outline, penX, baseline);
+        const bool visible = box.right > 0 && box.left < coverage.width && box.bottom > 0 && box.top < coverage.height;
+        const bool fits = box.right - box.left <= coverage.width && box.bottom - box.top <= coverage.height;
+        if (!visible || !fits) {
+            if (visible)
+                drawVisiblePart(library, outline, penX, baseline, coverage);
+            FT_Done_Glyph(glyph);
+            return;
+        }
+    }
     if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
         auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
-        blit(bitmapGlyph->bitmap, penX + bitmapGlyph->left, baseline - bitmapGlyph->top, coverage, width, height);
+        blit(bitmapGlyph->bitmap, penX + bitmapGlyph->left, baseline - bitmapGlyph->top, coverage);
     }
     FT_Done_Glyph(glyph);
 }
@@ -363,8 +435,8 @@ bool TextRasterizer::render(const char* utf8, const TextStyle& style, TextBitmap
         FT_Stroker_Set(stroker, static_cast<FT_Fixed>(std::min(style.strokeSize, float(stroke)) * 32),
             FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
 
-    std::vector<uint8_t> fillCoverage(static_cast<size_t>(width) * height, 0);
-    std::vector<uint8_t> strokeCoverage(stroker ? fillCoverage.size() : 0, 0);
+    Coverage fillCoverage(width, height);
+    Coverage strokeCoverage(stroker ? width : 0, stroker ? height : 0);
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         int penX = stroke;
         if (horizontalCode(style.alignment) == 2)
@@ -384,11 +456,11 @@ bool TextRasterizer::render(const char* utf8, const TextStyle& style, TextBitmap
                 FT_Glyph strokeGlyph = nullptr;
                 if (stroker && FT_Glyph_Copy(glyph, &strokeGlyph) == 0) {
                     if (FT_Glyph_Stroke(&strokeGlyph, stroker, 1) == 0)
-                        drawGlyph(strokeGlyph, penX, baseline, strokeCoverage, width, height);
+                        drawGlyph(face->library(), strokeGlyph, penX, baseline, strokeCoverage);
                     else
                         FT_Done_Glyph(strokeGlyph);
                 }
-                drawGlyph(glyph, penX, baseline, fillCoverage, width, height);
+                drawGlyph(face->library(), glyph, penX, baseline, fillCoverage);
             }
             penX += stepWidth - kerning;
             previous = code;
@@ -401,9 +473,9 @@ bool TextRasterizer::render(const char* utf8, const TextStyle& style, TextBitmap
     out.width = width;
     out.height = height;
     out.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
-    for (size_t i = 0; i < fillCoverage.size(); ++i) {
-        const float fill = fillCoverage[i] / 255.0f;
-        const float under = (strokeCoverage.empty() ? 0.0f : strokeCoverage[i] / 255.0f) * (1.0f - fill);
+    for (size_t i = 0; i < fillCoverage.pixels.size(); ++i) {
+        const float fill = fillCoverage.pixels[i] / 255.0f;
+        const float under = (strokeCoverage.pixels.empty() ? 0.0f : strokeCoverage.pixels[i] / 255.0f) * (1.0f - fill);
         for (int c = 0; c < 3; ++c)
             out.rgba[i * 4 + c]
                 = static_cast<uint8_t>(std::lround(style.fill[c] * fill + style.strokeColor[c] * under));

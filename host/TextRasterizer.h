@@ -50,7 +50,8 @@ public:
 
     // Draws UTF-8 text ("\n" breaks lines) into a bitmap as large as the box and the measured text on
     // each axis (plus the stroke on every side), at most kMaxBitmapSide a side: text past it is cut. False, with out
-    // untouched, for a null or empty text, no usable font or a size of 0 or less.
+    // untouched, for a null or empty text, no usable font or a size of 0 or less. A glyph larger than the
+    // bitmap is drawn only where it shows, so no font size costs more memory than the bitmap.
     static bool render(const char* utf8, const TextStyle& style, TextBitmap& out);
 };
 

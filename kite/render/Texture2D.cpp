@@ -2,6 +2,7 @@
 
 #include "kite/core/Configuration.h"
 #include "kite/core/Data.h"
+#include "kite/core/Utils.h"
 #include "kite/render/DeviceHooks.h"
 #include "kite/render/GLProgram.h"
 #include "kite/render/GLProgramCache.h"
@@ -215,7 +216,7 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& textDefin
         return false;
 
     FontDefinition scaled = textDefinition;
-    scaled._fontSize = static_cast<int>(static_cast<float>(scaled._fontSize) * g_contentScaleFactor);
+    scaled._fontSize = utils::truncatedToInt(static_cast<float>(scaled._fontSize) * g_contentScaleFactor);
     scaled._dimensions.width *= g_contentScaleFactor;
     scaled._dimensions.height *= g_contentScaleFactor;
     scaled._stroke._strokeSize *= g_contentScaleFactor;

@@ -127,7 +127,8 @@ bool FontFreeType::createFontObject(const std::string& fontName, int32_t fontSiz
     _fontRef = face;
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)
         return false;
-    const auto charSize = static_cast<FT_F26Dot6>(fontSize * 64 * Texture2D::getContentScaleFactor());
+    // In floating point: the size in 26.6 fixed point of the largest sizes is past the range of int.
+    const auto charSize = static_cast<FT_F26Dot6>(fontSize * 64.0f * Texture2D::getContentScaleFactor());
     return FT_Set_Char_Size(face, charSize, charSize, 72, 72) == 0;
 }
 

@@ -58,12 +58,13 @@ public:
 
     // The glyph's pixels, tightly packed rows of outWidth bytes (two bytes a pixel with an outline:
     // outline coverage, then glyph coverage), valid until the next call; null for a glyph without
-    // pixels (a space keeps its advance) or on failure (zero rect size and advance). outRect's origin
+    // pixels (a space keeps its advance), or on failure or for a glyph (or its outline) larger than an
+    // atlas page, which is not rendered (zero rect size and advance). outRect's origin
     // is the bearing (x right, y up negated), its size the glyph box in pixels.
     unsigned char* getGlyphBitmap(
         char16_t code, int32_t& outWidth, int32_t& outHeight, Rect& outRect, int32_t& xAdvance);
     // The stroked outside border of the glyph as tightly packed 8-bit coverage of outWidth x
-    // outHeight; empty on failure.
+    // outHeight; empty on failure or when it is larger than an atlas page.
     std::vector<unsigned char> getGlyphBitmapWithOutline(char16_t code, int32_t& outWidth, int32_t& outHeight);
     // Writes one glyph of getGlyphBitmap with its top-left at (x, y) into a page buffer of
     // FontAtlas::CacheTextureWidth x CacheTextureHeight pixels; whatever falls outside the page is cut.

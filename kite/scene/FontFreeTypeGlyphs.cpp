@@ -77,6 +77,23 @@ void placeCentred(std::vector<unsigned char>& blend, int32_t blendWidth, int32_t
     }
 }
 
+// Whether a glyph raster of width x rows pixels fits an atlas page: no larger one is ever placed.
+bool fitsAtlasPage(FT_Pos width, FT_Pos rows)
+{
+    return width <= FontAtlas::CacheTextureWidth && rows <= FontAtlas::CacheTextureHeight;
+}
+
+// The size of the raster the loaded glyph renders to, from its outline (FreeType's own figure for it
+// is cut to 32 bits); a bitmap glyph is its own raster.
+bool loadedGlyphFitsAtlasPage(const FT_GlyphSlot slot)
+{
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+        return fitsAtlasPage(slot->bitmap.width, slot->bitmap.rows);
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    return fitsAtlasPage(((box.xMax + 63) >> 6) - (box.xMin >> 6), ((box.yMax + 63) >> 6) - (box.yMin >> 6));
+}
+
 }  // namespace
 
 unsigned char* FontFreeType::getGlyphBitmap(
@@ -92,13 +109,17 @@ unsigned char* FontFreeType::getGlyphBitmap(
     const FT_UInt index = FT_Get_Char_Index(_fontRef, code);
     if (!index)
         return fail();
-    FT_Int32 flags = FT_LOAD_RENDER | FT_LOAD_NO_AUTOHINT;
+    FT_Int32 flags = FT_LOAD_NO_AUTOHINT;
     if (_distanceFieldEnabled)
         flags |= FT_LOAD_NO_HINTING;
     if (FT_Load_Glyph(_fontRef, index, flags) != 0)
         return fail();
-
     const FT_GlyphSlot slot = _fontRef->glyph;
+    // Rendered whole, a glyph at a huge size would take a raster of gigabytes for nothing: the atlas
+    // has no page it fits.
+    if (!loadedGlyphFitsAtlasPage(slot) || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return fail();
+
     const FT_Glyph_Metrics& metrics = slot->metrics;
     outRect.origin.x = static_cast<float>(metrics.horiBearingX >> 6);
     outRect.origin.y = static_cast<float>(-(metrics.horiBearingY >> 6));
@@ -162,9 +183,10 @@ std::vector<unsigned char> FontFreeType::getGlyphBitmapWithOutline(char16_t code
         FT_Outline* outline = &reinterpret_cast<FT_OutlineGlyph>(glyph)->outline;
         FT_BBox box;
         FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_GRIDFIT, &box);
-        const auto width = static_cast<int32_t>((box.xMax - box.xMin) >> 6);
-        const auto rows = static_cast<int32_t>((box.yMax - box.yMin) >> 6);
-        if (width > 0 && rows > 0) {
+        const FT_Pos width = (box.xMax - box.xMin) >> 6;
+        const FT_Pos rows = (box.yMax - box.yMin) >> 6;
+        // A border no atlas page can hold (a huge outline width) is not drawn.
+        if (width > 0 && rows > 0 && fitsAtlasPage(width, rows)) {
             result.assign(static_cast<size_t>(width) * static_cast<size_t>(rows), 0);
             FT_Bitmap bitmap;
             FT_Bitmap_Init(&bitmap);
@@ -176,8 +198,8 @@ std::vector<unsigned char> FontFreeType::getGlyphBitmapWithOutline(char16_t code
             bitmap.buffer = result.data();
             FT_Outline_Translate(outline, -box.xMin, -box.yMin);
             if (FT_Outline_Get_Bitmap(_fontRef->glyph->library, outline, &bitmap) == 0) {
-                outWidth = width;
-                outHeight = rows;
+                outWidth = static_cast<int32_t>(width);
+                outHeight = static_cast<int32_t>(rows);
             } else {
                 result.clear();
             }

@@ -1,5 +1,6 @@
 #include "kite/scene/Label.h"
 
+#include "kite/core/Utils.h"
 #include "kite/render/GLProgram.h"
 #include "kite/render/GLStateCache.h"
 #include "kite/render/Renderer.h"
@@ -32,7 +33,7 @@ void Label::updateContent()
     } else {
         if (!_useFontDefinition) {
             _fontDefinition._fontName = _systemFont;
-            _fontDefinition._fontSize = static_cast<int>(_systemFontSize);
+            _fontDefinition._fontSize = utils::truncatedToInt(_systemFontSize);
             _fontDefinition._alignment = _hAlignment;
             _fontDefinition._vertAlignment = _vAlignment;
             _fontDefinition._dimensions = Size(static_cast<float>(_labelWidth), static_cast<float>(_labelHeight));

@@ -1,6 +1,7 @@
 #include "kite/ui/LabelFont.h"
 
 #include "kite/core/FileUtils.h"
+#include "kite/core/Utils.h"
 #include "kite/scene/Label.h"
 
 namespace kite::ui {
@@ -27,7 +28,7 @@ void applyLabelFontSize(Label* label, float size, LabelFontType current)
 {
     if (current == LabelFontType::TTF) {
         TTFConfig config = label->getTTFConfig();
-        config.fontSize = static_cast<int32_t>(size);
+        config.fontSize = utils::truncatedToInt(size);
         label->setTTFConfig(config);
     } else {
         label->setSystemFontSize(size);

@@ -1,6 +1,9 @@
 #include "host/TextRasterizer.h"
+#include "tests/support/PeakMemory.h"
 
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <string>
@@ -222,6 +225,60 @@ TEST(TextRasterizerTest, BitmapsStopAtTheSizeCapWhateverTheBoxOrTextAsks)
             lowestInk = y;
     }
     EXPECT_GT(lowestInk, cap - 40) << "lines are drawn down to the cut";
+}
+
+TEST(TextRasterizerTest, AGlyphLargerThanTheBitmapKeepsThePixelsOfItsWholeRender)
+{
+    // At 6,000 pixels a W is wider and taller than the bitmap's cap: only its top-left part is drawn,
+    // with its top edge and the slants of its first stroke.
+    const int size = 6000;
+    TextBitmap bitmap;
+    ASSERT_TRUE(TextRasterizer::render("W", sans(size), bitmap));
+    ASSERT_EQ(bitmap.height, TextRasterizer::kMaxBitmapSide);
+
+    // FreeType's render of the whole glyph, with its pen on the first line's baseline at the left.
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Face(library, TextRasterizer::resolveFontFile("DejaVu Sans").c_str(), 0, &face), 0);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, size), 0);
+    ASSERT_EQ(FT_Load_Char(face, 'W', FT_LOAD_RENDER), 0);
+    const FT_Bitmap& whole = face->glyph->bitmap;
+    ASSERT_GT(static_cast<int>(whole.rows), bitmap.height);
+    ASSERT_GT(static_cast<int>(whole.width), bitmap.width);
+    const int left = face->glyph->bitmap_left;
+    const int top = static_cast<int>(face->size->metrics.ascender >> 6) - face->glyph->bitmap_top;
+    int differences = 0;
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            const int column = x - left;
+            const int row = y - top;
+            const bool inside = column >= 0 && column < static_cast<int>(whole.width) && row >= 0
+                && row < static_cast<int>(whole.rows);
+            const int expected = inside ? whole.buffer[row * whole.pitch + column] : 0;
+            differences += bitmap.rgba[(static_cast<size_t>(y) * bitmap.width + x) * 4 + 3] != expected;
+        }
+    }
+    EXPECT_EQ(differences, 0);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
+TEST(TextRasterizerTest, AHugeFontSizeDrawsWhatTheBitmapShowsForNoMoreThanTheBitmap)
+{
+    TextBitmap small;
+    ASSERT_TRUE(TextRasterizer::render("a", sans(20), small));  // fontconfig's setup is not the call's
+    const long before = kite::test::peakResidentKilobytes();
+    // Cut at the cap, the bitmap shows the top-left corner of the line: part of the diaeresis over
+    // the I, whose whole raster FreeType refuses to make at this size. The a's would take 600 MB.
+    TextBitmap bitmap;
+    ASSERT_TRUE(TextRasterizer::render("\u00cfa", sans(47892), bitmap));
+    const long grown = kite::test::peakResidentKilobytes() - before;
+    EXPECT_EQ(bitmap.width, TextRasterizer::kMaxBitmapSide);
+    EXPECT_EQ(bitmap.height, TextRasterizer::kMaxBitmapSide);
+    EXPECT_GE(inkOf(bitmap).top, 0) << "the visible part is drawn";
+    // The bitmap itself is 64 MB, with 16 MB of coverage beside it while it is drawn.
+    EXPECT_LT(grown, static_cast<long>(2 * bitmap.rgba.size() / 1024)) << "kilobytes";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "kite/scene/UnicodeUtils.h"
 #include "tests/support/DirectorTestSupport.h"
 #include "tests/support/GLCallCounter.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/TestFonts.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,28 @@ TEST_F(FontAtlasTest, GlyphsLargerThanAPageAreLeftOutInsteadOfWrittenPastIt)
         EXPECT_TRUE(letter(atlas, u'.').validDefinition);
         FontAtlasCache::releaseFontAtlas(atlas);
     }
+}
+
+TEST_F(FontAtlasTest, GlyphsNoPageCanHoldAreNotRenderedWhateverTheSize)
+{
+    // Rendered whole, an a at 47,892 pixels would take some 600 MB, and a border 10,000 pixels wide
+    // around a 20-pixel one 400 MB, for a glyph no page can hold.
+    const struct {
+        int32_t size;
+        int32_t outline;
+    } cases[] = { { 47892, 0 }, { 47892, 3 }, { 20, 10000 } };
+    const long before = test::peakResidentKilobytes();
+    for (const auto& c : cases) {
+        FontAtlas* atlas = FontAtlasCache::getFontAtlasTTF(
+            TTFConfig(path, c.size, GlyphCollection::DYNAMIC, nullptr, false, c.outline));
+        ASSERT_NE(atlas, nullptr);
+        EXPECT_TRUE(atlas->prepareLetterDefinitions(u"a"));
+        const FontLetterDefinition a = letter(atlas, u'a');
+        EXPECT_FALSE(a.validDefinition) << c.size;
+        EXPECT_EQ(a.xAdvance, 0) << c.size;
+        FontAtlasCache::releaseFontAtlas(atlas);
+    }
+    EXPECT_LT(test::peakResidentKilobytes() - before, 32 * 1024) << "kilobytes";
 }
 
 TEST_F(FontAtlasTest, DistanceFieldBoxesCarryTheirMargin)

@@ -11,6 +11,7 @@
 #include "shell/ios/ShellSettings.h"
 #include "tests/support/DirectorTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/PngFile.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <sys/resource.h>
 #include <thread>
 
 namespace kite {
@@ -247,9 +247,7 @@ TEST_F(PromoPanelTest, APictureDeclaringMoreThanTheCapIsRefusedUndecodedAndNamed
     server.setReply("/p3.png", { 200, readFile(KITE_TEST_FILES_DIR "promo/bomb.png"), "", false });
     std::vector<std::string> logged;
     setLogSink([&](const char* message) { logged.emplace_back(message); });
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    const long peakBefore = usage.ru_maxrss;
+    const long peakBefore = test::peakResidentKilobytes();
     startPanel();
     waitWhileLoading();
     setLogSink(nullptr);
@@ -260,8 +258,8 @@ TEST_F(PromoPanelTest, APictureDeclaringMoreThanTheCapIsRefusedUndecodedAndNamed
     EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
         [&](const std::string& message) { return message.find(line) != std::string::npos; }))
         << "no log line has \"" << line << "\"";
-    getrusage(RUSAGE_SELF, &usage);
-    EXPECT_LT(usage.ru_maxrss - peakBefore, 64 * 1024) << "kilobytes: decoding it would take 256 MB and more";
+    EXPECT_LT(test::peakResidentKilobytes() - peakBefore, 64 * 1024)
+        << "kilobytes: decoding it would take 256 MB and more";
 }
 
 TEST_F(PromoPanelTest, TheMainThreadGetsPicturesAtTheSizeTheyAreShownAt)

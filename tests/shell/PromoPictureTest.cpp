@@ -1,12 +1,12 @@
 #include "shell/ios/PromoPicture.h"
 
 #include "kite/render/Image.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/PngFile.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <sys/resource.h>
 
 namespace {
 
@@ -14,13 +14,6 @@ std::string readFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-long peakResidentKilobytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 // width x height pixels alternating opaque black and white, so that any average of whole pairs is grey.
@@ -40,12 +33,12 @@ TEST(PromoPictureTest, APictureDeclaringMoreThanTheCapIsRefusedFromItsHeaderAlon
 {
     const std::string bomb = readFile(KITE_TEST_FILES_DIR "promo/bomb.png");
     ASSERT_LE(bomb.size(), 32u * 1024);
-    const long before = peakResidentKilobytes();
+    const long before = kite::test::peakResidentKilobytes();
     std::string problem;
     EXPECT_EQ(preparePromoPicture(bomb, kite::Size(200, 100), problem), nullptr);
     EXPECT_NE(problem.find("16384 x 16384"), std::string::npos) << problem;
     // Decoding would take 256 MB for its grey rows alone.
-    EXPECT_LT(peakResidentKilobytes() - before, 32 * 1024) << "nothing of its size was allocated";
+    EXPECT_LT(kite::test::peakResidentKilobytes() - before, 32 * 1024) << "nothing of its size was allocated";
 }
 
 TEST(PromoPictureTest, WhatIsNoAcceptablePictureSaysWhy)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace kite {
 namespace {
 
@@ -96,6 +98,25 @@ TEST_F(TextTest, ATextTakesTrueTypeFilesAndSystemFonts)
 
     text->setTextAreaSize(Size(100.7f, 20.2f));
     EXPECT_EQ(text->getTextAreaSize(), Size(100, 20));
+}
+
+TEST_F(TextTest, TheLargestFontSizeReachesTheFontAsItIs)
+{
+    // On its way the size passes through a float, in which the largest int rounds up past the range
+    // of int: converted back as it was, it came out as the smallest int and drew nothing.
+    const int32_t largest = std::numeric_limits<int32_t>::max();
+    Text* system = Text::create("a", "Arial", largest);
+    auto* label = dynamic_cast<Label*>(system->getRendererNode());
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(system->getContentSize().width, 0.0f) << "drawn at the largest size FreeType takes, cut";
+    EXPECT_EQ(label->getFontDefinition()._fontSize, largest);
+
+    // No TrueType face can be set to that size (FreeType's sizes stop at 65,535): the label has no font.
+    Text* trueType = Text::create("a", kFont, 24);
+    auto* trueTypeLabel = dynamic_cast<Label*>(trueType->getRendererNode());
+    ASSERT_NE(trueTypeLabel->getFontAtlas(), nullptr);
+    trueType->setFontSize(largest);
+    EXPECT_EQ(trueTypeLabel->getFontAtlas(), nullptr);
 }
 
 TEST_F(TextTest, APressedTextGrowsWhenAskedTo)
