@@ -9,8 +9,14 @@
 // the atlas): UTF-16 conversion, kerning, placement, wrapping at 400 points and the quads.
 // LabelsDraw draws 200 labels of 20 characters through the director and reports the draw calls per
 // frame (one per atlas page per label).
+//
+// SystemFontText draws "Text Label" through the system-font rasteriser at a font size (20, a
+// 1,000-pixel title, and 47,892, whose glyphs are far larger than the 4,096-pixel bitmap can show)
+// and reports the process's peak resident memory after it, in MB: the sizes run in that order, so each
+// row's growth over the one before is what its size costs.
 
 #include "host/Display.h"
+#include "host/TextRasterizer.h"
 #include "kite/core/AutoreleasePool.h"
 #include "kite/render/Renderer.h"
 #include "kite/scene/Director.h"
@@ -21,6 +27,8 @@
 #include "kite/scene/Label.h"
 #include "kite/scene/Scene.h"
 #include "kite/scene/UnicodeUtils.h"
+
+#include "tests/support/PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -176,6 +184,20 @@ void LabelsDraw(benchmark::State& state)
     kite::AutoreleasePoolStack::getInstance()->getCurrentPool()->clear();
 }
 BENCHMARK(LabelsDraw)->Unit(benchmark::kMillisecond);
+
+void SystemFontText(benchmark::State& state)
+{
+    host::TextStyle style;
+    style.fontName = kFontPath;
+    style.fontSize = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        host::TextBitmap drawn;
+        host::TextRasterizer::render("Text Label", style, drawn);
+        benchmark::DoNotOptimize(drawn.rgba.data());
+    }
+    state.counters["peak MB"] = kite::test::peakResidentKilobytes() / 1024.0;
+}
+BENCHMARK(SystemFontText)->Arg(20)->Arg(1000)->Arg(47892)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
