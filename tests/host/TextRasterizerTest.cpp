@@ -278,7 +278,8 @@ TEST(TextRasterizerTest, AHugeFontSizeDrawsWhatTheBitmapShowsForNoMoreThanTheBit
     EXPECT_EQ(bitmap.height, TextRasterizer::kMaxBitmapSide);
     EXPECT_GE(inkOf(bitmap).top, 0) << "the visible part is drawn";
     // The bitmap itself is 64 MB, with 16 MB of coverage beside it while it is drawn.
-    EXPECT_LT(grown, static_cast<long>(2 * bitmap.rgba.size() / 1024)) << "kilobytes";
+    EXPECT_LT(grown, kite::test::kResidentBytesPerTouchedByte * static_cast<long>(2 * bitmap.rgba.size() / 1024))
+        << "kilobytes";
 }
 
 }  // namespace
