@@ -80,8 +80,10 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     _mapTileSize = mapInfo->getTileSize();
     _layerOrientation = mapInfo->getOrientation();
     _staggerIndex = mapInfo->getStaggerIndex();
+    _hexSideLength = mapInfo->getHexSideLength();
 
-    const Vec2 offset = calculateLayerOffset(layerInfo->offset);
+    // The offset in tiles, and the one in pixels (which counts down).
+    const Vec2 offset = calculateLayerOffset(layerInfo->offset) + Vec2(layerInfo->pixelOffset.x, -layerInfo->pixelOffset.y);
     setPosition(offset.x / _contentScaleFactor, offset.y / _contentScaleFactor);
     _atlasIndexArray = PlainArray::create(std::min<int64_t>(cells, TextureAtlas::MAX_QUADS));
     if (!_atlasIndexArray) {
@@ -212,7 +214,9 @@ Sprite* TMXLayer::reusedTileWithRect(const Rect& rect)
 
 void TMXLayer::setupTileSprite(Sprite* sprite, const Vec2& cell, uint32_t gid)
 {
-    const Vec2 position = getPositionAt(cell);
+    const Vec2& tileOffset = _tileSet->tileOffset;
+    const Vec2 position
+        = getPositionAt(cell) + Vec2(tileOffset.x / _contentScaleFactor, -tileOffset.y / _contentScaleFactor);
     sprite->setPosition(position);
     sprite->setPositionZ(static_cast<float>(getVertexZForPos(cell)));
     sprite->setAnchorPoint(Vec2::ZERO);
@@ -297,10 +301,20 @@ bool TMXLayer::isStaggered(float line) const
     return isOdd(line) == (_staggerIndex == TMXStaggerIndex::ODD);
 }
 
+float TMXLayer::hexColumnWidth() const
+{
+    // Without a side length, that of half the tile: three quarters of a tile apart.
+    if (_hexSideLength < 0)
+        return _mapTileSize.width * 3 / 4;
+    // A column is as wide as the flat side and one slanted side, in whole pixels.
+    const float side = static_cast<float>(_hexSideLength);
+    return std::trunc((_mapTileSize.width - side) / 2) + side;
+}
+
 Vec2 TMXLayer::getPositionForHexAt(const Vec2& cell) const
 {
     const float shift = isStaggered(cell.x) ? -_mapTileSize.height / 2 : 0.0f;
-    return Vec2(cell.x * _mapTileSize.width * 3 / 4, _mapTileSize.height * (_layerSize.height - cell.y - 1) + shift);
+    return Vec2(cell.x * hexColumnWidth(), _mapTileSize.height * (_layerSize.height - cell.y - 1) + shift);
 }
 
 Vec2 TMXLayer::getPositionForStaggeredAt(const Vec2& cell) const

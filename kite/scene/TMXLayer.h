@@ -39,8 +39,8 @@ public:
     // Makes the quads of every non-empty cell; called once, right after creation.
     void setupTiles();
 
-    // Where the tile of a cell (x to the right, y down from the top row) is drawn, in points from the
-    // bottom left of the layer.
+    // Where the cell (x to the right, y down from the top row) is, in points from the bottom left of the
+    // layer; its tile is drawn there, moved by its tileset's tile offset.
     Vec2 getPositionAt(const Vec2& cell) const;
     // A copy of the named layer property, or a null value.
     Value getProperty(const std::string& name) const;
@@ -73,6 +73,8 @@ private:
     Vec2 getPositionForStaggeredAt(const Vec2& cell) const;
     // Whether the row (staggered map) or column (hexagonal map) at line is pushed by half a tile.
     bool isStaggered(float line) const;
+    // How far apart a hexagonal map's columns are, in pixels.
+    float hexColumnWidth() const;
 
     std::string _layerName;
     uint8_t _opacity = 0;
@@ -87,6 +89,7 @@ private:
     TMXTilesetInfo* _tileSet = nullptr;
     TMXOrientation _layerOrientation = TMXOrientation::ORTHOGONAL;
     TMXStaggerIndex _staggerIndex = TMXStaggerIndex::ODD;
+    int32_t _hexSideLength = -1;
     ValueMap _properties;
 };
 

@@ -31,6 +31,7 @@ public:
     uint8_t opacity = 255;
     bool ownTiles = true;  // the destructor frees the tiles
     Vec2 offset;  // in tiles
+    Vec2 pixelOffset;  // in pixels, right and down: the layer's own and that of the groups around it
 };
 
 }  // namespace kite

@@ -68,7 +68,7 @@ void TMXMapInfo::internalInit(const std::string& tmxFileName, const std::string&
     _currentString.clear();
     _storingCharacters = false;
     _layerAttribs = TMX_LAYER_ATTRIB_NONE;
-    _parentElement = TMXProperty::NONE;
+    _openElements.clear();
     _currentFirstGID = -1;
 }
 
@@ -89,6 +89,33 @@ std::string TMXMapInfo::pathBesideMap(const std::string& relativePath) const
     return _resources.empty() ? relativePath : _resources + "/" + relativePath;
 }
 
+bool TMXMapInfo::isOpen(const char* name) const
+{
+    return std::any_of(_openElements.begin(), _openElements.end(),
+        [name](const OpenElement& element) { return element.name == name; });
+}
+
+bool TMXMapInfo::isInLayerData() const
+{
+    return _openElements.size() >= 3 && isEnclosedDirectlyBy("data")
+        && _openElements[_openElements.size() - 3].name == "layer";
+}
+
+TMXProperty TMXMapInfo::propertyOwner()
+{
+    const OpenElement* around = enclosingElement();
+    if (!around || around->owner != TMXProperty::NONE || around->leftOut)
+        return around ? around->owner : TMXProperty::NONE;
+    // Said once per kind of element: the one whose <properties> these are.
+    auto owner = _openElements.rbegin() + 1;
+    while (owner + 1 != _openElements.rend() && owner->name == "properties")
+        ++owner;
+    if (_unkeptPropertiesReported.insert(owner->name).second)
+        log("TMXMapInfo: %s gives properties to <%s> elements, which are not kept", currentFile().c_str(),
+            owner->name.c_str());
+    return TMXProperty::NONE;
+}
+
 ValueMap* TMXMapInfo::lastObject() const
 {
     TMXObjectGroup* group = lastObjectGroup();
@@ -101,11 +128,15 @@ ValueMap* TMXMapInfo::lastObject() const
 
 void TMXMapInfo::endElement(void*, const char* name)
 {
-    if (_imageLayerDepth > 0) {
-        endInsideImageLayer(name);
+    // The walk closes every element it opened; an end without a start changes nothing.
+    if (_openElements.empty())
         return;
-    }
-    if (std::strcmp(name, "data") == 0) {
+    const OpenElement* around = enclosingElement();
+    if (std::strcmp(name, "imagelayer") == 0 && !(around && around->leftOut)) {
+        endImageLayer();
+    } else if (isOpen("imagelayer")) {
+        // Passed over with its image layer.
+    } else if (std::strcmp(name, "data") == 0 && around && around->name == "layer") {
         if (_layerAttribs & TMX_LAYER_ATTRIB_BASE64) {
             _storingCharacters = false;
             endBase64Data();
@@ -113,25 +144,43 @@ void TMXMapInfo::endElement(void*, const char* name)
         } else if (_layerAttribs & TMX_LAYER_ATTRIB_NONE) {
             _xmlTileIndex = 0;
         }
-    } else if (std::strcmp(name, "map") == 0 || std::strcmp(name, "layer") == 0 || std::strcmp(name, "objectgroup") == 0
-        || std::strcmp(name, "object") == 0) {
-        _parentElement = TMXProperty::NONE;
     } else if (std::strcmp(name, "tileset") == 0) {
         _recordFirstGID = true;
-    } else if (std::strcmp(name, "tile") == 0) {
-        _inTilesetTile = false;
+        endTileset();
     }
+    _openElements.pop_back();
 }
 
-void TMXMapInfo::endInsideImageLayer(const char* name)
+void TMXMapInfo::endImageLayer()
 {
-    if (std::strcmp(name, "imagelayer") != 0 || --_imageLayerDepth > 0)
+    const std::string shown = !_imageLayerPicture.empty() ? "the picture \"" + _imageLayerPicture + "\""
+        : _imageLayerEmbedsPicture                         ? std::string("a picture embedded in the map")
+                                                           : std::string("no picture");
+    log("TMXMapInfo: image layer \"%s\" in %s shows %s; image layers are not drawn, so it is left out",
+        _imageLayerName.c_str(), _TMXFileName.c_str(), shown.c_str());
+}
+
+void TMXMapInfo::endTileset()
+{
+    TMXTilesetInfo* tileset = lastTileset();
+    if (!tileset)
         return;
-    if (!_imageLayerPicture.empty())
-        log("TMXMapInfo: image layer \"%s\" in %s shows the picture \"%s\"; image layers are not drawn, so it is left "
-            "out",
-            _imageLayerName.c_str(), _TMXFileName.c_str(), _imageLayerPicture.c_str());
-    _parentElement = TMXProperty::NONE;
+    // Tiles with pictures of their own are not drawn at all, so their rectangles do not matter then.
+    if (_tilePicturesFound)
+        log("TMXMapInfo: tileset \"%s\" in %s gives its tiles pictures of their own, which are not read; its tiles "
+            "are not drawn",
+            tileset->name.c_str(), currentFile().c_str());
+    else if (_tileRectsFound)
+        log("TMXMapInfo: tileset \"%s\" in %s places its tiles by rectangles of their own, which are not read; its "
+            "image is cut as a grid",
+            tileset->name.c_str(), currentFile().c_str());
+    if (_tileShapesFound)
+        log("TMXMapInfo: tileset \"%s\" in %s gives its tiles collision shapes, which are not read",
+            tileset->name.c_str(), currentFile().c_str());
+    // A tileset file ends twice, in itself and in the map; the second end says nothing again.
+    _tileRectsFound = false;
+    _tilePicturesFound = false;
+    _tileShapesFound = false;
 }
 
 void TMXMapInfo::textHandler(void*, const char* text, int length)

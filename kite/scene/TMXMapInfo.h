@@ -10,7 +10,9 @@
 #include "kite/scene/TMXTilesetInfo.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace kite {
 
@@ -70,6 +72,9 @@ public:
 
     TMXOrientation getOrientation() const { return _orientation; }
     TMXStaggerIndex getStaggerIndex() const { return _staggerIndex; }
+    // The length in pixels of a hexagonal tile's flat sides across the stagger axis; negative when the
+    // map does not give it.
+    int32_t getHexSideLength() const { return _hexSideLength; }
     const Size& getMapSize() const { return _mapSize; }
     const Size& getTileSize() const { return _tileSize; }
     Vector<TMXLayerInfo*>& getLayers() { return _layers; }
@@ -83,10 +88,26 @@ protected:
     void internalInit(const std::string& tmxFileName, const std::string& resourcePath);
 
 private:
+    // An element being read, with what it hands down to the elements inside it.
+    struct OpenElement {
+        std::string name;
+        // Whom the properties inside it belong to; NONE for an element whose properties are not kept.
+        TMXProperty owner = TMXProperty::NONE;
+        // What the groups around it (and it, for a group) make of a layer: hidden when any is,
+        // their opacities multiplied, their offsets (pixels, right and down) added.
+        bool visible = true;
+        float opacity = 1.0f;
+        Vec2 offset;
+        // It or an element around it is left out and said so: nothing inside it is said again.
+        bool leftOut = false;
+    };
+
     // Start-element handlers, one per element the reader knows.
     void startMap(const ValueMap& attributes);
     void startTileset(const ValueMap& attributes);
     void startTile(const ValueMap& attributes);
+    void startTileOffset(const ValueMap& attributes);
+    void startGroup(const ValueMap& attributes);
     void startLayer(const ValueMap& attributes);
     void startObjectGroup(const ValueMap& attributes);
     void startImage(const ValueMap& attributes);
@@ -95,9 +116,11 @@ private:
     void startProperty(const ValueMap& attributes);
     void startPoints(const ValueMap& attributes, const char* key);
     void startChunk();
-    // Image layers are not drawn: everything inside one is passed over, and its picture said once.
+    // Image layers are not drawn: everything inside one is passed over, and the layer said once.
     void startInsideImageLayer(const char* name, const ValueMap& attributes);
-    void endInsideImageLayer(const char* name);
+    void endImageLayer();
+    // What a tileset leaves out of its tiles, said once when it ends.
+    void endTileset();
     // Decodes the collected base64 text into the last layer's tiles.
     void endBase64Data();
     // The rest of the current layer's data is not read: the layer keeps empty cells.
@@ -113,6 +136,22 @@ private:
     {
         return _externalTilesetFile.empty() ? _TMXFileName : _externalTilesetFile;
     }
+    // The element being started (the innermost open one) and the one around it.
+    OpenElement& currentElement() { return _openElements.back(); }
+    const OpenElement* enclosingElement() const
+    {
+        return _openElements.size() < 2 ? nullptr : &_openElements[_openElements.size() - 2];
+    }
+    bool isEnclosedDirectlyBy(const char* name) const
+    {
+        const OpenElement* around = enclosingElement();
+        return around && around->name == name;
+    }
+    bool isOpen(const char* name) const;
+    // The element being started is directly inside a tile layer's <data>.
+    bool isInLayerData() const;
+    // Whom a property being started belongs to, saying once per kind of element when it is nobody.
+    TMXProperty propertyOwner();
     TMXLayerInfo* lastLayer() const { return _layers.empty() ? nullptr : _layers.back(); }
     TMXTilesetInfo* lastTileset() const { return _tilesets.empty() ? nullptr : _tilesets.back(); }
     TMXObjectGroup* lastObjectGroup() const { return _objectGroups.empty() ? nullptr : _objectGroups.back(); }
@@ -120,12 +159,14 @@ private:
 
     TMXOrientation _orientation = TMXOrientation::ORTHOGONAL;
     TMXStaggerIndex _staggerIndex = TMXStaggerIndex::ODD;
+    int32_t _hexSideLength = -1;
     Size _mapSize;
     Size _tileSize;
     Vector<TMXLayerInfo*> _layers;
     Vector<TMXTilesetInfo*> _tilesets;
     Vector<TMXObjectGroup*> _objectGroups;
-    TMXProperty _parentElement = TMXProperty::NONE;
+    // The elements open now, the outermost first; the last is the one being started.
+    std::vector<OpenElement> _openElements;
     uint32_t _parentGID = 0;
     uint32_t _layerAttribs = TMX_LAYER_ATTRIB_NONE;
     bool _storingCharacters = false;
@@ -140,17 +181,19 @@ private:
     // The full path of the external tileset file being read, else empty: such a file may not name
     // another one.
     std::string _externalTilesetFile;
-    // What is said once: per map that it is infinite, per tileset that its tiles have rectangles.
+    // What is said once: per map that it is infinite, and the kinds of element whose properties are
+    // not kept.
     bool _infiniteMapReported = false;
-    bool _tileRectsReported = false;
-    // Between a tileset's <tile> and </tile>: a picture there is that tile's, not the tileset's.
-    bool _inTilesetTile = false;
-    // The last tileset gives its tiles pictures of their own (said once): it has no picture to draw from.
+    std::set<std::string> _unkeptPropertiesReported;
+    // What the last tileset's tiles carry that is not read, said when it ends: rectangles of their own,
+    // pictures of their own (then it has no picture to draw from), collision shapes.
+    bool _tileRectsFound = false;
     bool _tilePicturesFound = false;
-    // The image layer being passed over (nested ones counted), its name and picture.
-    int _imageLayerDepth = 0;
+    bool _tileShapesFound = false;
+    // The image layer being passed over: its name and what it shows.
     std::string _imageLayerName;
     std::string _imageLayerPicture;
+    bool _imageLayerEmbedsPicture = false;
 };
 
 }  // namespace kite

@@ -104,8 +104,17 @@ void TMXMapInfo::startElement(void*, const char* name, const char** attributeLis
     ValueMap attributes;
     for (const char** entry = attributeList; entry && entry[0] && entry[1]; entry += 2)
         attributes.emplace(entry[0], Value(entry[1]));  // the first of a repeated name counts
+
+    // An element takes over what the groups around it hand down; its properties are nobody's until
+    // its handler says whose they are, and a <properties> list is its element's.
+    OpenElement element = _openElements.empty() ? OpenElement() : _openElements.back();
+    element.name = name;
+    if (element.name != "properties")
+        element.owner = TMXProperty::NONE;
+    _openElements.push_back(std::move(element));
+
     // Nothing inside an image layer is a tileset's, a tile layer's or an object's.
-    if (_imageLayerDepth > 0 || std::strcmp(name, "imagelayer") == 0) {
+    if (isOpen("imagelayer")) {
         startInsideImageLayer(name, attributes);
         return;
     }
@@ -119,6 +128,8 @@ void TMXMapInfo::startElement(void*, const char* name, const char** attributeLis
         { "map", [](TMXMapInfo& reader, const ValueMap& a) { reader.startMap(a); } },
         { "tileset", [](TMXMapInfo& reader, const ValueMap& a) { reader.startTileset(a); } },
         { "tile", [](TMXMapInfo& reader, const ValueMap& a) { reader.startTile(a); } },
+        { "tileoffset", [](TMXMapInfo& reader, const ValueMap& a) { reader.startTileOffset(a); } },
+        { "group", [](TMXMapInfo& reader, const ValueMap& a) { reader.startGroup(a); } },
         { "layer", [](TMXMapInfo& reader, const ValueMap& a) { reader.startLayer(a); } },
         { "objectgroup", [](TMXMapInfo& reader, const ValueMap& a) { reader.startObjectGroup(a); } },
         { "image", [](TMXMapInfo& reader, const ValueMap& a) { reader.startImage(a); } },
@@ -151,7 +162,8 @@ void TMXMapInfo::startMap(const ValueMap& attributes)
     _mapSize = Size(number(attributes, "width"), number(attributes, "height"));
     _tileSize = Size(number(attributes, "tilewidth"), number(attributes, "tileheight"));
     _staggerIndex = text(attributes, "staggerindex") == "even" ? TMXStaggerIndex::EVEN : TMXStaggerIndex::ODD;
-    _parentElement = TMXProperty::MAP;
+    _hexSideLength = attributes.count("hexsidelength") ? std::max(integer(attributes, "hexsidelength"), 0) : -1;
+    currentElement().owner = TMXProperty::MAP;
     reportUnplacedStaggerAxis(_TMXFileName, orientation, text(attributes, "staggeraxis"));
 }
 
@@ -190,13 +202,14 @@ void TMXMapInfo::startTileset(const ValueMap& attributes)
     tileset->tileSize = Size(number(attributes, "tilewidth"), number(attributes, "tileheight"));
     _tilesets.pushBack(tileset);
     tileset->release();
-    _tileRectsReported = false;
+    _tileRectsFound = false;
     _tilePicturesFound = false;
+    _tileShapesFound = false;
 }
 
 void TMXMapInfo::startTile(const ValueMap& attributes)
 {
-    if (_parentElement == TMXProperty::LAYER) {
+    if (isInLayerData()) {
         // Only data without an encoding gives its tiles as elements.
         TMXLayerInfo* layer = lastLayer();
         if (layer && layer->tiles && (_layerAttribs & TMX_LAYER_ATTRIB_NONE) && _xmlTileIndex < layer->cellCount())
@@ -204,18 +217,28 @@ void TMXMapInfo::startTile(const ValueMap& attributes)
         return;
     }
     TMXTilesetInfo* tileset = lastTileset();
-    if (!tileset)
+    if (!tileset || !isEnclosedDirectlyBy("tileset"))
         return;
-    if (!_tileRectsReported && hasTileRectangle(attributes)) {
-        _tileRectsReported = true;
-        log("TMXMapInfo: tileset \"%s\" in %s places its tiles by rectangles of their own, which are not read; its "
-            "image is cut as a grid",
-            tileset->name.c_str(), currentFile().c_str());
-    }
+    _tileRectsFound = _tileRectsFound || hasTileRectangle(attributes);
     _parentGID = tileset->firstGid + static_cast<uint32_t>(integer(attributes, "id"));
     _tileProperties[static_cast<int>(_parentGID)] = Value(ValueMap());
-    _parentElement = TMXProperty::TILE;
-    _inTilesetTile = true;
+    currentElement().owner = TMXProperty::TILE;
+}
+
+void TMXMapInfo::startTileOffset(const ValueMap& attributes)
+{
+    if (TMXTilesetInfo* tileset = lastTileset(); tileset && isEnclosedDirectlyBy("tileset"))
+        tileset->tileOffset = Vec2(number(attributes, "x"), number(attributes, "y"));
+}
+
+void TMXMapInfo::startGroup(const ValueMap& attributes)
+{
+    OpenElement& group = currentElement();
+    if (const auto visible = attributes.find("visible"); visible != attributes.end())
+        group.visible = group.visible && visible->second.asBool();
+    if (const auto opacity = attributes.find("opacity"); opacity != attributes.end())
+        group.opacity *= opacity->second.asFloat();
+    group.offset += Vec2(number(attributes, "offsetx"), number(attributes, "offsety"));
 }
 
 void TMXMapInfo::startLayer(const ValueMap& attributes)
@@ -234,27 +257,41 @@ void TMXMapInfo::startLayer(const ValueMap& attributes)
         log("TMXMapInfo: layer \"%s\" in %s measures %g x %g tiles (negative, unreadable or over %lld cells); it is "
             "left empty",
             layer->name.c_str(), _TMXFileName.c_str(), width, height, static_cast<long long>(MAX_LAYER_CELLS));
+    // The groups around the layer hide it, fade it and move it too.
+    const OpenElement& groups = currentElement();
     const auto visible = attributes.find("visible");
-    layer->visible = visible == attributes.end() || visible->second.asBool();
+    layer->visible = (visible == attributes.end() || visible->second.asBool()) && groups.visible;
     const auto opacity = attributes.find("opacity");
-    if (opacity != attributes.end())
-        layer->opacity = static_cast<uint8_t>(std::clamp(utils::truncatedToInt(255.0f * opacity->second.asFloat()), 0, 255));
+    if (opacity != attributes.end() || groups.opacity != 1.0f) {
+        const float own = opacity == attributes.end() ? 1.0f : opacity->second.asFloat();
+        layer->opacity
+            = static_cast<uint8_t>(std::clamp(utils::truncatedToInt(255.0f * own * groups.opacity), 0, 255));
+    }
     layer->offset = Vec2(number(attributes, "x"), number(attributes, "y"));
+    layer->pixelOffset = groups.offset + Vec2(number(attributes, "offsetx"), number(attributes, "offsety"));
     _layers.pushBack(layer);
     layer->release();
-    _parentElement = TMXProperty::LAYER;
+    currentElement().owner = TMXProperty::LAYER;
 }
 
 void TMXMapInfo::startObjectGroup(const ValueMap& attributes)
 {
+    // A tile's collision shapes are the tile's, not an object group of the map; they are not read.
+    if (isOpen("tileset")) {
+        _tileShapesFound = true;
+        currentElement().leftOut = true;
+        return;
+    }
     auto* group = new (std::nothrow) TMXObjectGroup();
     if (!group)
         return;
     group->groupName = text(attributes, "name");
-    group->positionOffset = Vec2(number(attributes, "x") * _tileSize.width, number(attributes, "y") * _tileSize.height);
+    // Its offset in tiles, its offset in pixels and those of the groups around it.
+    group->positionOffset = Vec2(number(attributes, "x") * _tileSize.width, number(attributes, "y") * _tileSize.height)
+        + Vec2(number(attributes, "offsetx"), number(attributes, "offsety")) + currentElement().offset;
     _objectGroups.pushBack(group);
     group->release();
-    _parentElement = TMXProperty::OBJECTGROUP;
+    currentElement().owner = TMXProperty::OBJECTGROUP;
 }
 
 void TMXMapInfo::startImage(const ValueMap& attributes)
@@ -264,27 +301,28 @@ void TMXMapInfo::startImage(const ValueMap& attributes)
         return;
     // A tileset of one picture per tile is no grid cut from one picture: it keeps none, so none of its
     // tiles is drawn rather than each cut from the wrong picture.
-    if (_inTilesetTile || _tilePicturesFound) {
-        if (!_tilePicturesFound)
-            log("TMXMapInfo: tileset \"%s\" in %s gives its tiles pictures of their own, which are not read; its "
-                "tiles are not drawn",
-                tileset->name.c_str(), currentFile().c_str());
+    const OpenElement* around = enclosingElement();
+    if (around && around->owner == TMXProperty::TILE) {
         _tilePicturesFound = true;
         tileset->sourceImage.clear();
-        return;
+    } else if (isEnclosedDirectlyBy("tileset") && !_tilePicturesFound) {
+        tileset->sourceImage = imagePath(text(attributes, "source"));
     }
-    tileset->sourceImage = imagePath(text(attributes, "source"));
 }
 
 void TMXMapInfo::startInsideImageLayer(const char* name, const ValueMap& attributes)
 {
     if (std::strcmp(name, "imagelayer") == 0) {
-        if (_imageLayerDepth++ == 0) {
+        if (!enclosingElement() || !enclosingElement()->leftOut) {
             _imageLayerName = text(attributes, "name");
             _imageLayerPicture.clear();
+            _imageLayerEmbedsPicture = false;
         }
+        currentElement().leftOut = true;
     } else if (std::strcmp(name, "image") == 0 && _imageLayerPicture.empty()) {
         _imageLayerPicture = text(attributes, "source");
+    } else if (std::strcmp(name, "data") == 0 && isEnclosedDirectlyBy("image")) {
+        _imageLayerEmbedsPicture = true;
     }
 }
 
@@ -307,8 +345,9 @@ std::string TMXMapInfo::imagePath(const std::string& source) const
 
 void TMXMapInfo::startData(const ValueMap& attributes)
 {
+    // Data elsewhere (a picture embedded in a tileset) is no layer's.
     TMXLayerInfo* layer = lastLayer();
-    if (!layer)
+    if (!layer || !isEnclosedDirectlyBy("layer"))
         return;
     // Every layer starts from zero-filled tiles, so data that is short, undecodable or in an encoding
     // not read here leaves empty cells rather than a short array.
@@ -344,7 +383,7 @@ void TMXMapInfo::startChunk()
 {
     // An infinite map keeps each layer in chunks placed around the origin: poured into the layer row by
     // row they would scramble it.
-    if (_parentElement != TMXProperty::LAYER || !lastLayer())
+    if (!isInLayerData() || !lastLayer())
         return;
     if (!_infiniteMapReported) {
         _infiniteMapReported = true;
@@ -357,8 +396,10 @@ void TMXMapInfo::startChunk()
 
 void TMXMapInfo::startObject(const ValueMap& attributes)
 {
+    // Only the objects of the map's own object groups are read.
     TMXObjectGroup* group = lastObjectGroup();
-    if (!group)
+    const OpenElement* around = enclosingElement();
+    if (!group || !around || around->owner != TMXProperty::OBJECTGROUP)
         return;
     ValueMap object;
     for (const char* name : { "name", "type", "width", "height", "gid" })
@@ -374,14 +415,14 @@ void TMXMapInfo::startObject(const ValueMap& attributes)
     object["width"] = Value(static_cast<float>(integer(attributes, "width")) / scale);
     object["height"] = Value(static_cast<float>(integer(attributes, "height")) / scale);
     group->objects.push_back(Value(std::move(object)));
-    _parentElement = TMXProperty::OBJECT;
+    currentElement().owner = TMXProperty::OBJECT;
 }
 
 void TMXMapInfo::startProperty(const ValueMap& attributes)
 {
     const Value value = attribute(attributes, "value");
     const std::string name = text(attributes, "name");
-    switch (_parentElement) {
+    switch (propertyOwner()) {
     case TMXProperty::MAP:
         _properties.emplace(name, value);
         break;
@@ -413,7 +454,8 @@ void TMXMapInfo::startPoints(const ValueMap& attributes, const char* key)
 {
     ValueMap* object = lastObject();
     const std::string points = text(attributes, "points");
-    if (!object || points.empty())
+    const OpenElement* around = enclosingElement();
+    if (!object || points.empty() || !around || around->owner != TMXProperty::OBJECT)
         return;
     // The points stay in the file's pixels, shifted by the group's offset, and are not flipped.
     const Vec2& offset = lastObjectGroup()->positionOffset;

@@ -2,6 +2,7 @@
 
 #include "kite/core/Ref.h"
 #include "kite/core/math/Geometry.h"
+#include "kite/core/math/Vec2.h"
 
 #include <cstdint>
 #include <string>
@@ -35,6 +36,7 @@ public:
     int32_t margin = 0;  // around the tiles
     std::string sourceImage;
     Size imageSize;  // set by the tile-map layer from the loaded texture
+    Vec2 tileOffset;  // where its tiles are drawn from their cells, right and down
 };
 
 }  // namespace kite

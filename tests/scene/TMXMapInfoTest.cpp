@@ -3,7 +3,9 @@
 #include "kite/core/AutoreleasePool.h"
 #include "tests/support/GLTestFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -246,9 +248,17 @@ TEST_F(TMXMapInfoTest, AnImageLayersPictureAndPropertiesAreNoTilesetsAndItIsSaid
         << "the image layer's property is not the last tile's";
     ASSERT_EQ(info->getLayers().size(), 1) << "only the tile layer";
     EXPECT_EQ(tilesOf(layerNamed(info, "ground")), (std::vector<uint32_t> { 1, 2 }));
+    // One line for each image layer, whatever it shows.
+    const std::string map = kMaps + "image_layer.tmx";
     EXPECT_EQ(log,
-        (std::vector<std::string> { "TMXMapInfo: image layer \"sky\" in " + kMaps
-            + "image_layer.tmx shows the picture \"sky.png\"; image layers are not drawn, so it is left out" }));
+        (std::vector<std::string> {
+            "TMXMapInfo: image layer \"sky\" in " + map
+                + " shows the picture \"sky.png\"; image layers are not drawn, so it is left out",
+            "TMXMapInfo: image layer \"embedded\" in " + map
+                + " shows a picture embedded in the map; image layers are not drawn, so it is left out",
+            "TMXMapInfo: image layer \"bare\" in " + map
+                + " shows no picture; image layers are not drawn, so it is left out",
+        }));
 }
 
 TEST_F(TMXMapInfoTest, ATilesetOfPicturesPerTileKeepsNoPictureAndIsSaidOnce)
@@ -256,14 +266,21 @@ TEST_F(TMXMapInfoTest, ATilesetOfPicturesPerTileKeepsNoPictureAndIsSaidOnce)
     std::vector<std::string> log;
     TMXMapInfo* info = readLogged("image_collection.tmx", &log);
     ASSERT_NE(info, nullptr);
-    ASSERT_EQ(info->getTilesets().size(), 2);
+    ASSERT_EQ(info->getTilesets().size(), 3);
     EXPECT_EQ(info->getTilesets().at(0)->sourceImage, kMaps + "tiles.png");
     EXPECT_EQ(info->getTilesets().at(1)->name, "pictures");
     EXPECT_EQ(info->getTilesets().at(1)->sourceImage, "") << "not its last tile's picture";
+    EXPECT_EQ(info->getTilesets().at(2)->sourceImage, "");
+    // Tiles cut by rectangles from pictures of their own: not drawn, so nothing is cut as a grid either.
     EXPECT_EQ(log,
-        (std::vector<std::string> { "TMXMapInfo: tileset \"pictures\" in " + kMaps
-            + "image_collection.tmx gives its tiles pictures of their own, which are not read; its tiles are not "
-              "drawn" }));
+        (std::vector<std::string> {
+            "TMXMapInfo: tileset \"pictures\" in " + kMaps
+                + "image_collection.tmx gives its tiles pictures of their own, which are not read; its tiles are "
+                  "not drawn",
+            "TMXMapInfo: tileset \"cut_pictures\" in " + kMaps
+                + "image_collection.tmx gives its tiles pictures of their own, which are not read; its tiles are "
+                  "not drawn",
+        }));
 }
 
 TEST_F(TMXMapInfoTest, ExternalTilesetsTakeTheMapsFirstGidAndMayNotNestAnother)
@@ -329,6 +346,79 @@ TEST_F(TMXMapInfoTest, FirstPropertyOfAMapOrLayerWinsAndTilesKeepTheirs)
     EXPECT_EQ(layerNamed(info, "zlib")->properties.at("dup").asString(), "first");
     ASSERT_EQ(info->getTileProperties().count(2), 1u) << "tile id 1 of the tileset from GID 1";
     EXPECT_EQ(info->getTileProperties().at(2).asValueMap().at("kind").asString(), "solid");
+}
+
+TEST_F(TMXMapInfoTest, PropertiesGoToTheElementTheyAreGivenToOrNowhere)
+{
+    std::vector<std::string> log;
+    TMXMapInfo* info = readLogged("owners.tmx", &log);
+    ASSERT_NE(info, nullptr);
+    const auto keys = [](const ValueMap& properties) {
+        std::map<std::string, std::string> found;
+        for (const auto& [name, value] : properties)
+            found[name] = value.getType() == Value::Type::NONE ? "(null)" : value.asString();
+        return found;
+    };
+    using Keys = std::map<std::string, std::string>;
+    EXPECT_EQ(keys(info->getProperties()), (Keys { { "title", "owners" }, { "hero", "(null)" } }))
+        << "neither the tileset's nor the group's nor the class property's members";
+    ASSERT_EQ(info->getTileProperties().size(), 2u);
+    EXPECT_EQ(keys(info->getTileProperties().at(1).asValueMap()), Keys {}) << "not its collision shape's";
+    EXPECT_EQ(keys(info->getTileProperties().at(2).asValueMap()), (Keys { { "kind", "solid" } }))
+        << "neither the wang set's nor the group's";
+    EXPECT_EQ(keys(layerNamed(info, "ground")->properties), (Keys { { "kind", "ground" } }));
+    EXPECT_EQ(tilesOf(layerNamed(info, "ground")), (std::vector<uint32_t> { 1, 2 }))
+        << "the picture a later tileset embeds is no layer's data";
+
+    ASSERT_EQ(info->getObjectGroups().size(), 1) << "the tile's collision shapes are no object group of the map";
+    EXPECT_EQ(info->getObjectGroups().at(0)->getGroupName(), "data");
+    EXPECT_EQ(info->getObjectGroups().at(0)->getObjects().size(), 1u);
+
+    const std::string map = kMaps + "owners.tmx";
+    std::vector<std::string> expected;
+    for (const char* element : { "property", "tileset", "wangset", "wangcolor", "group" })
+        expected.push_back("TMXMapInfo: " + map + " gives properties to <" + element + "> elements, which are not kept");
+    expected.push_back(
+        "TMXMapInfo: tileset \"tiles\" in " + map + " gives its tiles collision shapes, which are not read");
+    std::sort(expected.begin(), expected.end());
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(TMXMapInfoTest, GroupsHideFadeAndMoveTheLayersAndObjectGroupsInside)
+{
+    TMXMapInfo* info = read("groups.tmx");
+    ASSERT_NE(info, nullptr);
+    struct Case {
+        const char* layer;
+        bool visible;
+        int opacity;
+        Vec2 pixelOffset;
+    };
+    const Case cases[] = {
+        { "shifted", true, 255, Vec2(16, 8) },
+        { "hidden", false, 255, Vec2::ZERO },
+        { "nested", true, 63, Vec2(40, -8) },  // 255 x 0.5 x 0.5; 32 + 8 + 0, -8 - 16 + 16
+        { "unseen", false, 63, Vec2(40, -24) },
+    };
+    for (const Case& c : cases) {
+        const TMXLayerInfo* layer = layerNamed(info, c.layer);
+        EXPECT_EQ(layer->visible, c.visible) << c.layer;
+        EXPECT_EQ(layer->opacity, c.opacity) << c.layer;
+        EXPECT_EQ(layer->pixelOffset, c.pixelOffset) << c.layer;
+        EXPECT_EQ(layer->offset, Vec2::ZERO) << c.layer << ": the offset in tiles is another";
+    }
+
+    ASSERT_EQ(info->getObjectGroups().size(), 1);
+    TMXObjectGroup* spots = info->getObjectGroups().at(0);
+    EXPECT_EQ(spots->getPositionOffset(), Vec2(6, 10)) << "its own offset and its group's";
+    const ValueMap box = spots->getObject("box");
+    EXPECT_FLOAT_EQ(box.at("x").asFloat(), 10 + 6);
+    EXPECT_FLOAT_EQ(box.at("y").asFloat(), 3 * 32 - 10 - 10 - 4);
+    const ValueVector path = spots->getObject("path").at("polylinePoints").asValueVector();
+    ASSERT_EQ(path.size(), 2u);
+    EXPECT_EQ(path[1].asValueMap().at("x").asInt(), 4 + 6);
+    EXPECT_EQ(path[1].asValueMap().at("y").asInt(), 4 + 10);
 }
 
 TEST_F(TMXMapInfoTest, MissingOrMalformedFilesGiveNoReader)

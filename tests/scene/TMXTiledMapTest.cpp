@@ -290,6 +290,81 @@ TEST_F(TMXTiledMapTest, ATilesetFileInAnotherFolderDrawsTheImageBesideIt)
         << "cell (1, 0): tile 2 of the image named relative to the map";
 }
 
+TEST_F(TMXTiledMapTest, GroupsAndLayerOffsetsPlaceHideAndFadeLayers)
+{
+    TMXTiledMap* map = load("groups.tmx");
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getChildrenCount(), 2) << "the layers of the hidden group and the hidden one have no node";
+    TMXLayer* shifted = layerTagged(map, 0);
+    TMXLayer* nested = layerTagged(map, 1);
+    ASSERT_NE(shifted, nullptr);
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(shifted->getLayerName(), "shifted");
+    EXPECT_EQ(shifted->getPosition(), Vec2(16, -8)) << "16 right, 8 down";
+    EXPECT_EQ(nested->getLayerName(), "nested");
+    EXPECT_EQ(nested->getPosition(), Vec2(40, 8)) << "what both groups and the layer move it by";
+    EXPECT_EQ(nested->getTextureAtlas()->getQuads()[0].bl.color.a, 63) << "faded by both groups";
+
+    drawAt100(map);
+    // "shifted" has tile 1 in the top row of three (its cell's bottom at 64 in the map).
+    EXPECT_EQ(quarters(116, 156), (Quarters { kRed, kGreen, kBlue, kWhite }));
+    const Pixel faded = readPixel(140 + 16, 108 + 16);
+    EXPECT_NEAR(faded[0], 63, 2) << "yellow at a quarter, over black";
+    EXPECT_NEAR(faded[1], 63, 2);
+    EXPECT_EQ(faded[2], 0);
+    EXPECT_EQ(readPixel(100 + 16, 132 + 16), readPixel(5, 5)) << "the hidden group's tile is not drawn";
+}
+
+TEST_F(TMXTiledMapTest, HexagonalColumnsStandTheirSideLengthAndOneSlantedSideApart)
+{
+    struct Case {
+        const char* map;
+        float column;  // how far apart columns are
+    };
+    const Case cases[] = {
+        { "hexagonal_side_60_20.tmx", 40 },
+        { "hexagonal_side_61_20.tmx", 40 },  // slanted sides of whole pixels: 20, not 20.5
+        { "hexagonal_side_60_21.tmx", 40 },  // 19, not 19.5
+        { "hexagonal_side_32_16.tmx", 24 },  // half the tile: three quarters of it
+        { "hexagonal_side_60_none.tmx", 45 },  // no side length given: as for half the tile
+    };
+    for (const Case& c : cases) {
+        TMXTiledMap* map = load(c.map);
+        ASSERT_NE(map, nullptr) << c.map;
+        TMXLayer* layer = layerTagged(map, 0);
+        ASSERT_NE(layer, nullptr) << c.map;
+        ASSERT_EQ(layer->getTextureAtlas()->getTotalQuads(), 3) << c.map;
+        for (int x = 0; x < 3; ++x) {
+            const Vec2 cell(static_cast<float>(x), 0);
+            const float y = x % 2 ? -16.0f : 0.0f;  // odd columns half a tile lower
+            EXPECT_EQ(layer->getPositionAt(cell), Vec2(c.column * x, y)) << c.map << " column " << x;
+            const QuadVertex& corner = layer->getTextureAtlas()->getQuads()[x].bl;
+            EXPECT_EQ(Vec2(corner.position.x, corner.position.y), Vec2(c.column * x, y)) << c.map << " drawn";
+        }
+    }
+}
+
+TEST_F(TMXTiledMapTest, ATilesetsTileOffsetMovesTheTilesDrawnFromIt)
+{
+    TMXTiledMap* map = load("tile_offset.tmx");
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getChildrenCount(), 2);
+    TMXLayer* low = layerTagged(map, 0);
+    TMXLayer* high = layerTagged(map, 1);
+    EXPECT_EQ(low->getTileSet()->tileOffset, Vec2(4, 16));
+    EXPECT_EQ(low->getPositionAt(Vec2(0, 0)), Vec2(0, 64)) << "the cell stays where it is";
+    const TexturedQuad* moved = low->getTextureAtlas()->getQuads();
+    EXPECT_EQ(Vec2(moved[0].bl.position.x, moved[0].bl.position.y), Vec2(4, 48)) << "4 right, 16 down";
+    EXPECT_EQ(Vec2(moved[1].bl.position.x, moved[1].bl.position.y), Vec2(36, 48));
+    const TexturedQuad* plain = high->getTextureAtlas()->getQuads();
+    EXPECT_EQ(Vec2(plain[0].bl.position.x, plain[0].bl.position.y), Vec2(0, 0)) << "the other tileset's tiles stay";
+
+    drawAt100(map);
+    EXPECT_EQ(quarters(104, 148), (Quarters { kRed, kGreen, kBlue, kWhite }));
+    EXPECT_EQ(quarters(136, 148), (Quarters { kYellow, kYellow, kYellow, kYellow }));
+    EXPECT_EQ(quarters(100, 100), (Quarters { kRed, kGreen, kBlue, kWhite }));
+}
+
 TEST_F(TMXTiledMapTest, PickerLayoutObjectsAreFoundByName)
 {
     TMXTiledMap* map = load("picker.tmx");

@@ -243,21 +243,30 @@ write_map("tile_rects.tmx", "\n".join([
 write_png("sky.png", [[(128, 128, 128, 255)] * 16 for _ in range(16)])
 
 # An image layer between the tilesets and the tile layers: its picture and its property belong to no
-# tileset and no tile.
+# tileset and no tile. After the tile layer, an image layer whose picture is embedded in the map and
+# one without a picture.
 write_map("image_layer.tmx", "\n".join([
     tileset(extra='\n  <tile id="1">' + properties(("kind", "solid")) + "\n  </tile>"),
     ' <imagelayer name="sky">\n  <image source="sky.png" width="16" height="16"/>'
     + properties(("kind", "sky")) + '\n </imagelayer>',
     layer("ground", 2, 1, base64_data([1, 2])),
+    ' <imagelayer name="embedded">\n  <image format="png" width="16" height="16">\n   <data encoding="base64">'
+    + base64.b64encode((HERE / "sky.png").read_bytes()).decode() + '</data>\n  </image>\n </imagelayer>',
+    ' <imagelayer name="bare"/>',
 ]), 2, 1)
 
 # A tileset of one picture per tile (no picture of its own) after a grid tileset.
 picture_tiles = ('\n  <tile id="0">\n   <image source="sky.png" width="16" height="16"/>\n  </tile>'
                  '\n  <tile id="1">\n   <image source="tiles.png" width="64" height="32"/>\n  </tile>')
+# Then one whose tiles are pictures of their own cut by rectangles, as the map editor writes them.
+cut_picture_tiles = ('\n  <tile id="0" x="0" y="0" width="32" height="32">\n   <image source="tiles.png" width="64" height="32"/>\n  </tile>'
+                     '\n  <tile id="1" x="32" y="0" width="32" height="32">\n   <image source="tiles.png" width="64" height="32"/>\n  </tile>')
 write_map("image_collection.tmx", "\n".join([
     tileset(1, "grid"),
     ' <tileset firstgid="3" name="pictures" tilewidth="64" tileheight="32" tilecount="2" columns="0">'
     + picture_tiles + '\n </tileset>',
+    ' <tileset firstgid="5" name="cut_pictures" tilewidth="32" tileheight="32" tilecount="2" columns="0">'
+    + cut_picture_tiles + '\n </tileset>',
     layer("grid", 2, 1, base64_data([1, 2])),
     layer("pictures", 2, 1, base64_data([3, 4])),
 ]), 2, 1)
@@ -276,3 +285,70 @@ for orientation, axis in (("hexagonal", "x"), ("staggered", "y")):
         layer("one", 2, 2, base64_data([1, 2, 2, 1])),
     ]), 2, 2, orientation=orientation,
         extra=' staggeraxis="%s" staggerindex="even"%s' % (axis, ' hexsidelength="16"' if orientation == "hexagonal" else ""))
+
+# Properties of elements the reader keeps (the map, a layer, a tile, an object group, an object) and of
+# elements it does not (a tileset, a wang set and its colour, a group before any layer, the members of
+# a class property), and a tile's collision shapes, which are the tile's and not the map's. A tileset after the
+# layers embeds its picture: its data are no layer's.
+collision = ('\n   <objectgroup draworder="index">\n'
+             '    <object id="1" name="hitbox" x="0" y="0" width="32" height="16">'
+             + properties(("kind", "shape")) + '\n    </object>\n'
+             '    <object id="2" name="slope" x="0" y="0"><polygon points="0,0 8,8"/></object>\n'
+             '   </objectgroup>')
+wangsets = ('\n  <wangsets>\n   <wangset name="paths" type="corner" tile="-1">' + properties(("kind", "wang"))
+            + '\n    <wangcolor name="dirt" color="#ff0000" tile="-1" probability="1">'
+            + properties(("kind", "dirt")) + '\n    </wangcolor>\n   </wangset>\n  </wangsets>')
+write_map("owners.tmx", "\n".join([
+    ' <properties>\n  <property name="title" value="owners"/>\n'
+    '  <property name="hero" type="class" propertytype="Hero">\n   <properties>\n'
+    '    <property name="hp" value="10"/>\n   </properties>\n  </property>\n </properties>',
+    ' <tileset firstgid="1" name="tiles" tilewidth="32" tileheight="32">'
+    + properties(("title", "tileset"), ("set", "tiles")).replace("\n", "\n ")
+    + '\n  <image source="tiles.png" width="64" height="32"/>\n  <tile id="0">' + collision + '\n  </tile>\n  <tile id="1">'
+    + properties(("kind", "solid")).replace("\n", "\n ") + '\n  </tile>' + wangsets + '\n </tileset>',
+    ' <group name="front">' + properties(("kind", "group"), ("title", "group")),
+    layer("ground", 2, 1, base64_data([1, 2]), properties=properties(("kind", "ground"))),
+    ' </group>',
+    ' <objectgroup name="data">\n  <object name="spot" x="0" y="0"/>\n </objectgroup>',
+    ' <tileset firstgid="100" name="embedded" tilewidth="32" tileheight="32">\n'
+    '  <image format="png" width="32" height="32"><data encoding="base64">AAAA</data></image>\n </tileset>',
+]), 2, 1)
+
+# Layers and object groups inside groups and with offsets of their own, on a 4 x 3 map whose layers
+# each fill one row: "shifted" (top row, tile 1) is moved 16 right and 8 down; "nested" (bottom row,
+# tile 2) sits in two groups of opacity 0.5 that move it 32 + 8 right and 8 + 16 up, and moves itself
+# 16 down; "hidden" (middle row) is in a hidden group, "unseen" hidden itself in a visible group.
+write_map("groups.tmx", "\n".join([
+    tileset(),
+    layer("shifted", 4, 3, base64_data([1, 0, 0, 0] + [0] * 8), ' offsetx="16" offsety="8"'),
+    ' <group name="back" visible="0">',
+    layer("hidden", 4, 3, base64_data([0] * 4 + [2, 0, 0, 0] + [0] * 4)),
+    ' </group>',
+    ' <group name="outer" opacity="0.5" offsetx="32" offsety="-8">\n  <group name="inner" opacity="0.5" offsetx="8" offsety="-16">',
+    layer("nested", 4, 3, base64_data([0] * 8 + [2, 0, 0, 0]), ' offsety="16"'),
+    layer("unseen", 4, 3, base64_data([0] * 8 + [0, 0, 0, 2]), ' visible="0"'),
+    '  </group>\n </group>',
+    ' <group name="marks" offsetx="4" offsety="4">\n'
+    '  <objectgroup name="spots" offsetx="2" offsety="6">\n'
+    '   <object name="box" x="10" y="10" width="4" height="4"/>\n'
+    '   <object name="path" x="0" y="0"><polyline points="0,0 4,4"/></object>\n'
+    '  </objectgroup>\n </group>',
+]), 4, 3)
+
+# Hexagonal maps staggered along x, one row of three tiles: tile widths and side lengths, odd ones too,
+# and one map without a side length.
+for tile_width, side in ((60, 20), (61, 20), (60, 21), (32, 16), (60, None)):
+    write_map("hexagonal_side_%d_%s.tmx" % (tile_width, side if side is not None else "none"), "\n".join([
+        tileset(),
+        layer("row", 3, 1, base64_data([1, 1, 1])),
+    ]), 3, 1, tile_width, 32, "hexagonal",
+        ' staggeraxis="x" staggerindex="odd"' + (' hexsidelength="%d"' % side if side is not None else ""))
+
+# Two tilesets over the same picture, the lower one drawn 4 right and 16 down; a layer of each, the
+# first in the top row of three, the second in the bottom row.
+write_map("tile_offset.tmx", "\n".join([
+    tileset(1, "low", '\n  <tileoffset x="4" y="16"/>'),
+    tileset(33, "high"),
+    layer("low", 2, 3, base64_data([1, 2, 0, 0, 0, 0])),
+    layer("high", 2, 3, base64_data([0, 0, 0, 0, 33, 34])),
+]), 2, 3)
