@@ -83,7 +83,8 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     _hexSideLength = mapInfo->getHexSideLength();
 
     // The offset in tiles, and the one in pixels (which counts down).
-    const Vec2 offset = calculateLayerOffset(layerInfo->offset) + Vec2(layerInfo->pixelOffset.x, -layerInfo->pixelOffset.y);
+    const Vec2 offset
+        = calculateLayerOffset(layerInfo->offset) + Vec2(layerInfo->pixelOffset.x, -layerInfo->pixelOffset.y);
     setPosition(offset.x / _contentScaleFactor, offset.y / _contentScaleFactor);
     _atlasIndexArray = PlainArray::create(std::min<int64_t>(cells, TextureAtlas::MAX_QUADS));
     if (!_atlasIndexArray) {

@@ -377,7 +377,8 @@ TEST_F(TMXMapInfoTest, PropertiesGoToTheElementTheyAreGivenToOrNowhere)
     const std::string map = kMaps + "owners.tmx";
     std::vector<std::string> expected;
     for (const char* element : { "property", "tileset", "wangset", "wangcolor", "group" })
-        expected.push_back("TMXMapInfo: " + map + " gives properties to <" + element + "> elements, which are not kept");
+        expected.push_back(
+            "TMXMapInfo: " + map + " gives properties to <" + element + "> elements, which are not kept");
     expected.push_back(
         "TMXMapInfo: tileset \"tiles\" in " + map + " gives its tiles collision shapes, which are not read");
     std::sort(expected.begin(), expected.end());
