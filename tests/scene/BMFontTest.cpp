@@ -44,6 +44,17 @@ bool holds(const std::string& line, const std::string& text)
     return line.find(text) != std::string::npos;
 }
 
+// The font's atlas from the cache, or null; getting it must log one line naming the font and why.
+FontAtlas* atlasSayingOneLine(const std::string& path, const char* why)
+{
+    FontAtlas* atlas = nullptr;
+    const std::vector<std::string> lines = logOf([&] { atlas = FontAtlasCache::getFontAtlasFNT(path); });
+    EXPECT_EQ(lines.size(), 1u);
+    for (const std::string& line : lines)
+        EXPECT_TRUE(holds(line, path) && holds(line, why)) << line;
+    return atlas;
+}
+
 TEST_F(BMFontTest, TextDescriptionsGiveCharactersKerningAndThePage)
 {
     BMFontConfiguration* config = FNTConfigLoadFile(kFonts + "grid.fnt");
@@ -231,16 +242,12 @@ TEST_F(BMFontTest, FontsThatCannotBeShownAreRefusedWithOneLine)
         { "no_file_page.fnt", "names no file", false },
         { "missing_page.fnt", "no_such_page.png", false },
         { "astral_only.fnt", "U+FFFF", false },
+        { "zero_line_height.fnt", "line height of 0", false },
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.font);
         const std::string path = kFonts + refusal.font;
-        FontAtlas* atlas = nullptr;
-        const std::vector<std::string> lines = logOf([&] { atlas = FontAtlasCache::getFontAtlasFNT(path); });
-        EXPECT_EQ(atlas, nullptr);
-        EXPECT_EQ(lines.size(), 1u);
-        for (const std::string& line : lines)
-            EXPECT_TRUE(holds(line, path) && holds(line, refusal.why)) << line;
+        EXPECT_EQ(atlasSayingOneLine(path, refusal.why), nullptr);
         if (refusal.noDescription)
             EXPECT_EQ(FNTConfigLoadFile(path), nullptr);
     }
@@ -249,32 +256,24 @@ TEST_F(BMFontTest, FontsThatCannotBeShownAreRefusedWithOneLine)
 TEST_F(BMFontTest, LettersAboveU_FFFFAreLeftOutNotFoldedOntoOthers)
 {
     // U+F300 at x 0, then U+1F300 at x 8, whose low 16 bits are U+F300's code; kerning pairs of both.
-    const std::string path = kFonts + "astral.fnt";
-    FontAtlas* atlas = nullptr;
-    const std::vector<std::string> lines = logOf([&] { atlas = FontAtlasCache::getFontAtlasFNT(path); });
+    FontAtlas* atlas = atlasSayingOneLine(kFonts + "astral.fnt", "U+FFFF");
     ASSERT_NE(atlas, nullptr);
     FontLetterDefinition letter;
     ASSERT_TRUE(atlas->getLetterDefinitionForChar(u'\uF300', letter));
     EXPECT_EQ(letter.U, 0.0f);
     EXPECT_EQ(static_cast<FontFNT*>(atlas->getFont())->getHorizontalKerningForChars(u'\uF300', u'A'), -1);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(holds(lines[0], path) && holds(lines[0], "U+FFFF")) << lines[0];
     FontAtlasCache::releaseFontAtlas(atlas);
 }
 
 TEST_F(BMFontTest, LettersOfPagesTheFontDoesNotNameAreLeftOut)
 {
     // A on page 0, B on page 2; only page 0 is named.
-    const std::string path = kFonts + "stray_page.fnt";
-    FontAtlas* atlas = nullptr;
-    const std::vector<std::string> lines = logOf([&] { atlas = FontAtlasCache::getFontAtlasFNT(path); });
+    FontAtlas* atlas = atlasSayingOneLine(kFonts + "stray_page.fnt", "pages it does not name");
     ASSERT_NE(atlas, nullptr);
     FontLetterDefinition letter;
     EXPECT_TRUE(atlas->getLetterDefinitionForChar(u'A', letter));
     EXPECT_FALSE(atlas->getLetterDefinitionForChar(u'B', letter));
     EXPECT_EQ(atlas->getTextures().size(), 1u);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(holds(lines[0], path) && holds(lines[0], "page")) << lines[0];
     FontAtlasCache::releaseFontAtlas(atlas);
 }
 

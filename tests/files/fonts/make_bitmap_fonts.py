@@ -14,6 +14,7 @@ missing_page.fnt       text: a page line naming a picture that is not there
 xml_font.fnt           the XML form, which is not read
 no_letters.fnt         text: a page and a line height, no letters
 empty.fnt              no bytes at all
+zero_line_height.fnt   text: a line height of 0
 astral_only.fnt        text: one letter, U+1F300
 
 Run from any folder: python3 tests/files/fonts/make_bitmap_fonts.py
@@ -36,7 +37,7 @@ PAGES = {
 
 HEADER = ('info face="{face}" size=16 bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=0 aa=1 '
           'padding=0,0,0,0 spacing=1,1\n'
-          'common lineHeight=20 base=16 scaleW=16 scaleH=16 pages={pages} packed=0\n')
+          'common lineHeight={line_height} base=16 scaleW=16 scaleH=16 pages={pages} packed=0\n')
 
 
 def char(code, x=0, page=0, width=16):
@@ -44,11 +45,11 @@ def char(code, x=0, page=0, width=16):
             f"page={page} chnl=15\n")
 
 
-def text_font(name, pages, body, line_end="\n"):
-    text = HEADER.format(face=name.removesuffix(".fnt"), pages=len(pages))
+def text_font(name, pages, body, line_height=20):
+    text = HEADER.format(face=name.removesuffix(".fnt"), pages=len(pages), line_height=line_height)
     text += "".join(f'page id={page} file="{file}"\n' for page, file in enumerate(pages))
     text += body
-    (HERE / name).write_bytes(text.replace("\n", line_end).encode("ascii"))
+    (HERE / name).write_bytes(text.encode("ascii"))
 
 
 def block(kind, body):
@@ -73,7 +74,7 @@ def main():
               f"chars count=2\n{char(65, page=0)}{char(66, page=1)}")
     packed_font("two_pages_packed.fnt", ["page_blue.png", "page_yellow.png"], [(65, 0), (66, 1)])
 
-    unquoted = (HEADER.format(face="unquoted", pages=1) + "page id=0 file=page_red.png\n"
+    unquoted = (HEADER.format(face="unquoted", pages=1, line_height=20) + "page id=0 file=page_red.png\n"
                 + f"chars count=1\n{char(65)}")
     (HERE / "unquoted_page.fnt").write_bytes(unquoted.encode("ascii"))
     (HERE / "unquoted_page_crlf.fnt").write_bytes(unquoted.replace("\n", "\r\n").encode("ascii"))
@@ -97,6 +98,7 @@ def main():
         'xadvance="16" page="0" chnl="15"/></chars>\n</font>\n')
     text_font("no_letters.fnt", ["page_red.png"], "chars count=0\n")
     (HERE / "empty.fnt").write_bytes(b"")
+    text_font("zero_line_height.fnt", ["page_red.png"], f"chars count=1\n{char(65)}", line_height=0)
     text_font("astral_only.fnt", ["page_red.png"], f"chars count=1\n{char(0x1F300)}")
 
 
