@@ -13,6 +13,8 @@ constexpr size_t kBlockHeaderSize = 5;
 constexpr size_t kInfoPaddingEnd = 11;  // padding up, right, down, left at bytes 7 to 10
 constexpr size_t kCharRecordSize = 20;
 constexpr size_t kKerningRecordSize = 10;
+// Letters name their page in one byte.
+constexpr uint32_t kMaxPages = 256;
 
 uint16_t readU16(const unsigned char* p)
 {
@@ -58,11 +60,14 @@ std::unique_ptr<std::set<uint32_t>> BMFontConfiguration::parseBinaryConfigFile(
                 _commonHeight = readU16(body);
             break;
         case PAGES: {
-            // The first name; one without its terminator ends at the block's end.
-            const auto* name = reinterpret_cast<const char*>(body);
-            const size_t length = strnlen(name, blockSize);
-            if (length > 0)
-                setAtlasName(std::string(name, length), controlFile);
+            // Zero-terminated names, page 0 first; one without its terminator ends at the block's end.
+            size_t at = 0;
+            for (uint32_t page = 0; at < blockSize && page < kMaxPages; ++page) {
+                const auto* name = reinterpret_cast<const char*>(body + at);
+                const size_t length = strnlen(name, blockSize - at);
+                setPageFile(page, std::string(name, length), controlFile);
+                at += length + 1;
+            }
             break;
         }
         case CHARS:
@@ -74,6 +79,7 @@ std::unique_ptr<std::set<uint32_t>> BMFontConfiguration::parseBinaryConfigFile(
                 def.xOffset = static_cast<int16_t>(readU16(p + 12));
                 def.yOffset = static_cast<int16_t>(readU16(p + 14));
                 def.xAdvance = static_cast<int16_t>(readU16(p + 16));
+                def.page = p[18];
                 addFontDef(def, *characterSet);
             }
             break;

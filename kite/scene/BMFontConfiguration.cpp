@@ -2,6 +2,7 @@
 
 #include "kite/core/Data.h"
 #include "kite/core/FileUtils.h"
+#include "kite/core/Log.h"
 #include "kite/core/Map.h"
 
 #include <cstdio>
@@ -31,16 +32,45 @@ namespace {
 
 Map<std::string, BMFontConfiguration*>* g_fntConfigurations = nullptr;
 
-// The text after the first occurrence of key in the line, up to the next space; empty when the line
-// does not hold the key.
+// Where the value of key begins: after its first occurrence as a whole key, at the line's start or
+// after a blank (so "x=" is not found inside "index="); npos when the line does not hold the key.
+size_t valueStart(const std::string& line, const char* key)
+{
+    for (size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + 1)) {
+        if (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t')
+            return at + std::strlen(key);
+    }
+    return std::string::npos;
+}
+
+// The key's value up to the next space; empty when the line does not hold the key.
 std::string valueOf(const std::string& line, const char* key)
 {
-    const size_t start = line.find(key);
-    if (start == std::string::npos)
+    const size_t from = valueStart(line, key);
+    if (from == std::string::npos)
         return std::string();
-    const size_t from = start + std::strlen(key);
     const size_t end = line.find(' ', from);
     return line.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+// A page line's file name: in double quotes, which may hold blanks, or bare up to the next blank or
+// carriage return; empty when the line names none.
+std::string pageFileOf(const std::string& line)
+{
+    const size_t from = valueStart(line, "file=");
+    if (from == std::string::npos || from == line.size())
+        return std::string();
+    const bool quoted = line[from] == '"';
+    const size_t start = quoted ? from + 1 : from;
+    const size_t end = quoted ? line.find('"', start) : line.find_first_of(" \t\r", start);
+    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// Whether the text is a description in XML (a first tag after blanks and a byte-order mark).
+bool isXml(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+    return first != std::string::npos && text[first] == '<';
 }
 
 // Reads the key's value with a scanf format of one conversion; the value stays as it was (0) when the
@@ -52,6 +82,17 @@ template <typename T> T readValue(const std::string& line, const char* key, cons
     if (!text.empty())
         std::sscanf(text.c_str(), format, &value);
     return value;
+}
+
+// A description without characters is no font: null, said once.
+std::unique_ptr<std::set<uint32_t>> refuseWithoutLetters(
+    std::unique_ptr<std::set<uint32_t>> codes, const std::string& controlFile, bool xml)
+{
+    if (!codes->empty())
+        return codes;
+    log("BMFontConfiguration: \"%s\" %s", controlFile.c_str(),
+        xml ? "is an XML font, which is not read" : "defines no letters");
+    return nullptr;
 }
 
 bool startsWith(const std::string& line, const char* prefix)
@@ -149,27 +190,42 @@ void BMFontConfiguration::addFontDef(const BMFontDef& def, std::set<uint32_t>& c
 
 void BMFontConfiguration::addKerning(uint32_t first, uint32_t second, int32_t amount)
 {
+    // Text is looked up by 16-bit code: a pair with a code above U+FFFF would take another pair's key.
+    if (first > 0xFFFF || second > 0xFFFF)
+        return;
     auto* element = new KerningHashElement();
     element->key = kerningKey(first, second);
     element->amount = amount;
     HASH_ADD(hh, _kerningDictionary, key, sizeof(element->key), element);
 }
 
-void BMFontConfiguration::setAtlasName(const std::string& pageFile, const std::string& controlFile)
+std::string BMFontConfiguration::getAtlasName() const
 {
-    _atlasName = FileUtils::getInstance()->fullPathFromRelativeFile(pageFile, controlFile);
+    const auto page = _pageFiles.find(0);
+    return page == _pageFiles.end() ? std::string() : page->second;
+}
+
+void BMFontConfiguration::setPageFile(uint32_t page, const std::string& pageFile, const std::string& controlFile)
+{
+    _pageFiles[page] = pageFile.empty() ? std::string()
+                                        : FileUtils::getInstance()->fullPathFromRelativeFile(pageFile, controlFile);
 }
 
 std::unique_ptr<std::set<uint32_t>> BMFontConfiguration::parseConfigFile(const std::string& controlFile)
 {
     FileUtils* files = FileUtils::getInstance();
-    const Data data = files->getDataFromFile(files->fullPathForFilename(controlFile));
-    if (data.getSize() >= 3 && std::memcmp(data.getBytes(), "BMF", 3) == 0)
-        return parseBinaryConfigFile(data.getBytes(), static_cast<size_t>(data.getSize()), controlFile);
-    if (data.isNull())
+    if (!files->findOrReport("bitmap font", controlFile))
         return nullptr;
+    const Data data = files->getDataFromFile(files->fullPathForFilename(controlFile));
+    if (data.isNull()) {
+        log("BMFontConfiguration: \"%s\" is empty or cannot be read", controlFile.c_str());
+        return nullptr;
+    }
+    const size_t size = static_cast<size_t>(data.getSize());
+    if (size >= 3 && std::memcmp(data.getBytes(), "BMF", 3) == 0)
+        return refuseWithoutLetters(parseBinaryConfigFile(data.getBytes(), size, controlFile), controlFile, false);
 
-    const std::string text(reinterpret_cast<const char*>(data.getBytes()), static_cast<size_t>(data.getSize()));
+    const std::string text(reinterpret_cast<const char*>(data.getBytes()), size);
     auto characterSet = std::make_unique<std::set<uint32_t>>();
     size_t start = 0;
     while (start < text.size()) {
@@ -178,7 +234,7 @@ std::unique_ptr<std::set<uint32_t>> BMFontConfiguration::parseConfigFile(const s
         parseTextLine(text.substr(start, stop - start), controlFile, *characterSet);
         start = stop + 1;
     }
-    return characterSet;
+    return refuseWithoutLetters(std::move(characterSet), controlFile, isXml(text));
 }
 
 void BMFontConfiguration::parseTextLine(
@@ -193,11 +249,7 @@ void BMFontConfiguration::parseTextLine(
     } else if (startsWith(line, "common lineHeight")) {
         _commonHeight = readValue<int32_t>(line, "lineHeight=", "%d");
     } else if (startsWith(line, "page id")) {
-        // file="name": a line without both quotes names no page and is skipped.
-        const size_t open = line.find('"');
-        const size_t close = open == std::string::npos ? std::string::npos : line.find('"', open + 1);
-        if (close != std::string::npos)
-            setAtlasName(line.substr(open + 1, close - open - 1), controlFile);
+        setPageFile(readValue<uint32_t>(line, "id=", "%u"), pageFileOf(line), controlFile);
     } else if (startsWith(line, "chars c")) {
         // The count line.
     } else if (startsWith(line, "char")) {
@@ -210,6 +262,7 @@ void BMFontConfiguration::parseTextLine(
         def.xOffset = readValue<int16_t>(line, "xoffset=", "%hd");
         def.yOffset = readValue<int16_t>(line, "yoffset=", "%hd");
         def.xAdvance = readValue<int16_t>(line, "xadvance=", "%hd");
+        def.page = readValue<uint32_t>(line, "page=", "%u");
         addFontDef(def, characterSet);
     } else if (startsWith(line, "kerning first")) {
         const auto first = readValue<int32_t>(line, "first=", "%d");

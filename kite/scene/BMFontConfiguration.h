@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,8 @@ struct BMFontDef {
     int16_t xOffset = 0;
     int16_t yOffset = 0;
     int16_t xAdvance = 0;
+    // The id of the page picture the rectangle lies in.
+    uint32_t page = 0;
 };
 
 struct BMFontPadding {
@@ -29,11 +32,11 @@ struct BMFontPadding {
 };
 
 // A parsed bitmap-font description, from its text form or its packed "BMF" form: the characters, the
-// pair kerning, the line height and the full path of the page image. Parsed once per file and kept by
-// FNTConfigLoadFile. Main thread only.
+// pair kerning, the line height and the full paths of the page pictures. Parsed once per file and kept
+// by FNTConfigLoadFile. Main thread only.
 class BMFontConfiguration : public Ref {
 public:
-    // Autoreleased; null when the file is missing or empty.
+    // Autoreleased; null (said once) when the file is missing or empty or defines no characters.
     static BMFontConfiguration* create(const std::string& fntFile);
 
     ~BMFontConfiguration() override;
@@ -50,12 +53,15 @@ public:
 
     int32_t getCommonHeight() const { return _commonHeight; }
     const BMFontPadding& getPadding() const { return _padding; }
-    const std::string& getAtlasName() const { return _atlasName; }
+    // The full path of page 0's picture; empty when the description names none.
+    std::string getAtlasName() const;
+    // Page id to the full path of its picture; an empty path for a page that names no file.
+    const std::map<uint32_t, std::string>& getPageFiles() const { return _pageFiles; }
     // One code per character read.
     const std::set<uint32_t>* getCharacterSet() const { return _characterSet.get(); }
 
-    // Reads the description into the tables; a new set of the codes read, or null for a missing or
-    // empty file.
+    // Reads the description into the tables; a new set of the codes read, or null (said once) for a
+    // missing or empty file or one without characters.
     std::unique_ptr<std::set<uint32_t>> parseConfigFile(const std::string& controlFile);
     std::unique_ptr<std::set<uint32_t>> parseBinaryConfigFile(
         const unsigned char* data, size_t size, const std::string& controlFile);
@@ -70,12 +76,12 @@ private:
     void parseTextLine(const std::string& line, const std::string& controlFile, std::set<uint32_t>& characterSet);
     void addFontDef(const BMFontDef& def, std::set<uint32_t>& characterSet);
     void addKerning(uint32_t first, uint32_t second, int32_t amount);
-    void setAtlasName(const std::string& pageFile, const std::string& controlFile);
+    void setPageFile(uint32_t page, const std::string& pageFile, const std::string& controlFile);
 
     FontDefHashElement* _fontDefDictionary = nullptr;
     int32_t _commonHeight = 0;
     BMFontPadding _padding;
-    std::string _atlasName;
+    std::map<uint32_t, std::string> _pageFiles;
     KerningHashElement* _kerningDictionary = nullptr;
     std::unique_ptr<std::set<uint32_t>> _characterSet;
 };

@@ -9,17 +9,20 @@ namespace kite {
 
 class BMFontConfiguration;
 
-// A bitmap font: a parsed description and its one page image. Its atlas defines every character up
-// front over that page.
+// A bitmap font: a parsed description and its page pictures. Its atlas defines every character up
+// front, each over its own page.
 class FontFNT : public Font {
 public:
-    // Autoreleased; null when the description cannot be read or its page image cannot be loaded.
+    // Autoreleased; null (said once) when the description cannot be read, names no page, or a page
+    // names no file or its picture cannot be loaded.
     // imageOffset (pixels) moves every character's rectangle in the page.
     static FontFNT* create(const std::string& fntFilePath, const Vec2& imageOffset = Vec2::ZERO);
 
     ~FontFNT() override;
 
-    // Null when the description has no characters or a line height of 0, or the page is gone.
+    // Null (said once) when the description has a line height of 0, no character that 16-bit text can
+    // show on a page it names, or a page is gone. Characters above U+FFFF or on pages the description
+    // does not name are left out, said once.
     FontAtlas* createFontAtlas() override;
     KerningArray getHorizontalKerningForTextUTF16(const std::u16string& text, int32_t& outNumLetters) const override;
     int32_t getHorizontalKerningForChars(char16_t firstChar, char16_t secondChar) const;
@@ -27,9 +30,11 @@ public:
     BMFontConfiguration* getConfiguration() const { return _configuration; }
 
 private:
-    FontFNT(BMFontConfiguration* configuration, const Vec2& imageOffset);
+    FontFNT(BMFontConfiguration* configuration, const std::string& fntFilePath, const Vec2& imageOffset);
 
     BMFontConfiguration* _configuration;
+    // As given, for messages.
+    std::string _fntFilePath;
     // Points.
     Vec2 _imageOffset;
 };

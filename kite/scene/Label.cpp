@@ -187,6 +187,10 @@ void Label::setFontAtlas(FontAtlas* atlas, bool distanceFont, bool useA8Shader)
     }
     FontAtlasCache::releaseFontAtlas(_fontAtlas);
     _fontAtlas = atlas;
+    // The batch nodes of the pages after the first hold the old atlas's pictures.
+    for (size_t page = 1; page < _batchNodes.size(); ++page)
+        SpriteBatchNode::removeChild(_batchNodes[page], true);
+    _batchNodes.assign(1, this);
     if (!_fontAtlas)
         return;
 

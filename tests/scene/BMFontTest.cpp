@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,34 @@ protected:
     }
     void TearDown() override { FNTConfigRemoveCache(); }
 };
+
+// The lines the call writes to the log.
+template <typename Call> std::vector<std::string> logOf(Call call)
+{
+    testing::internal::CaptureStdout();
+    call();
+    std::istringstream text(testing::internal::GetCapturedStdout());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool holds(const std::string& line, const std::string& text)
+{
+    return line.find(text) != std::string::npos;
+}
+
+// The font's atlas from the cache, or null; getting it must log one line naming the font and why.
+FontAtlas* atlasSayingOneLine(const std::string& path, const char* why)
+{
+    FontAtlas* atlas = nullptr;
+    const std::vector<std::string> lines = logOf([&] { atlas = FontAtlasCache::getFontAtlasFNT(path); });
+    EXPECT_EQ(lines.size(), 1u);
+    for (const std::string& line : lines)
+        EXPECT_TRUE(holds(line, path) && holds(line, why)) << line;
+    return atlas;
+}
 
 TEST_F(BMFontTest, TextDescriptionsGiveCharactersKerningAndThePage)
 {
@@ -53,13 +82,12 @@ TEST_F(BMFontTest, TextDescriptionsGiveCharactersKerningAndThePage)
     EXPECT_EQ(FNTConfigLoadFile(kFonts + "missing.fnt"), nullptr);
 }
 
-TEST_F(BMFontTest, MissingKeysReadZeroAndUnquotedPagesAreSkipped)
+TEST_F(BMFontTest, MissingKeysReadZero)
 {
     BMFontConfiguration* config = FNTConfigLoadFile(kFonts + "odd.fnt");
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config->getPadding().top, 5);
     EXPECT_EQ(config->getPadding().left, 8);
-    EXPECT_EQ(config->getAtlasName(), "") << "a page line without quotes names no page";
     // The character defined twice keeps both records and its code once.
     const std::vector<const BMFontDef*> defs = config->getFontDefs();
     ASSERT_EQ(defs.size(), 2u);
@@ -68,8 +96,6 @@ TEST_F(BMFontTest, MissingKeysReadZeroAndUnquotedPagesAreSkipped)
     EXPECT_EQ(defs[1]->xOffset, -1);
     EXPECT_EQ(config->getCharacterSet()->size(), 1u);
     EXPECT_EQ(config->getKerningAmount(1, 0), 9);
-    // Without a page there is no font.
-    EXPECT_EQ(FontFNT::create(kFonts + "odd.fnt"), nullptr);
 }
 
 // A packed description: "BMF", a version, then (type, 32-bit size, body) blocks.
@@ -143,10 +169,11 @@ TEST_F(BMFontTest, PackedBlocksOfOddSizesReadOnlyWholeRecords)
     BMFontConfiguration* odd = FNTConfigLoadFile(kFonts + "odd.fnt");
     PackedFile shortBlocks;
     shortBlocks.block(1, { 0, 0, 0, 0, 0, 0, 0, 9 }).block(2, { 7 }).block(3, {});
+    const std::string oddPage = odd->getAtlasName();
     codes = odd->parseBinaryConfigFile(shortBlocks.bytes().data(), shortBlocks.bytes().size(), "x.fnt");
     EXPECT_EQ(odd->getPadding().top, 5);
     EXPECT_EQ(odd->getCommonHeight(), 12);
-    EXPECT_EQ(odd->getAtlasName(), "");
+    EXPECT_EQ(odd->getAtlasName(), oddPage);
 }
 
 TEST_F(BMFontTest, TheAtlasDefinesEveryCharacterOverThePage)
@@ -173,6 +200,80 @@ TEST_F(BMFontTest, TheAtlasDefinesEveryCharacterOverThePage)
     EXPECT_EQ(kernings[0], 0);
     EXPECT_EQ(kernings[1], -2);
     FontAtlasCache::releaseFontAtlas(again);
+    FontAtlasCache::releaseFontAtlas(atlas);
+}
+
+TEST_F(BMFontTest, PagesNamedWithoutQuotesAreRead)
+{
+    for (const char* name : { "unquoted_page.fnt", "unquoted_page_crlf.fnt" }) {
+        SCOPED_TRACE(name);
+        BMFontConfiguration* config = FNTConfigLoadFile(kFonts + name);
+        ASSERT_NE(config, nullptr);
+        EXPECT_EQ(
+            config->getAtlasName(), FileUtils::getInstance()->fullPathFromRelativeFile("page_red.png", kFonts + name));
+        EXPECT_NE(FontFNT::create(kFonts + name), nullptr);
+    }
+}
+
+TEST_F(BMFontTest, KeysMatchOnlyWhole)
+{
+    // The line holds "index=9" before "x=4": the letter's x is 4.
+    BMFontConfiguration* config = FNTConfigLoadFile(kFonts + "index_key.fnt");
+    ASSERT_NE(config, nullptr);
+    const std::vector<const BMFontDef*> defs = config->getFontDefs();
+    ASSERT_EQ(defs.size(), 1u);
+    EXPECT_EQ(defs[0]->rect, Rect(4, 3, 5, 6));
+    EXPECT_EQ(defs[0]->xOffset, 1);
+    EXPECT_EQ(defs[0]->xAdvance, 7);
+}
+
+TEST_F(BMFontTest, FontsThatCannotBeShownAreRefusedWithOneLine)
+{
+    struct Refusal {
+        const char* font;
+        const char* why;
+        bool noDescription;  // refused as soon as the description is read
+    };
+    const Refusal refusals[] = {
+        { "missing.fnt", "not found", true },
+        { "empty.fnt", "empty", true },
+        { "xml_font.fnt", "XML", true },
+        { "no_letters.fnt", "no letters", true },
+        { "no_file_page.fnt", "names no file", false },
+        { "missing_page.fnt", "no_such_page.png", false },
+        { "astral_only.fnt", "U+FFFF", false },
+        { "zero_line_height.fnt", "line height of 0", false },
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.font);
+        const std::string path = kFonts + refusal.font;
+        EXPECT_EQ(atlasSayingOneLine(path, refusal.why), nullptr);
+        if (refusal.noDescription)
+            EXPECT_EQ(FNTConfigLoadFile(path), nullptr);
+    }
+}
+
+TEST_F(BMFontTest, LettersAboveU_FFFFAreLeftOutNotFoldedOntoOthers)
+{
+    // U+F300 at x 0, then U+1F300 at x 8, whose low 16 bits are U+F300's code; kerning pairs of both.
+    FontAtlas* atlas = atlasSayingOneLine(kFonts + "astral.fnt", "U+FFFF");
+    ASSERT_NE(atlas, nullptr);
+    FontLetterDefinition letter;
+    ASSERT_TRUE(atlas->getLetterDefinitionForChar(u'\uF300', letter));
+    EXPECT_EQ(letter.U, 0.0f);
+    EXPECT_EQ(static_cast<FontFNT*>(atlas->getFont())->getHorizontalKerningForChars(u'\uF300', u'A'), -1);
+    FontAtlasCache::releaseFontAtlas(atlas);
+}
+
+TEST_F(BMFontTest, LettersOfPagesTheFontDoesNotNameAreLeftOut)
+{
+    // A on page 0, B on page 2; only page 0 is named.
+    FontAtlas* atlas = atlasSayingOneLine(kFonts + "stray_page.fnt", "pages it does not name");
+    ASSERT_NE(atlas, nullptr);
+    FontLetterDefinition letter;
+    EXPECT_TRUE(atlas->getLetterDefinitionForChar(u'A', letter));
+    EXPECT_FALSE(atlas->getLetterDefinitionForChar(u'B', letter));
+    EXPECT_EQ(atlas->getTextures().size(), 1u);
     FontAtlasCache::releaseFontAtlas(atlas);
 }
 
