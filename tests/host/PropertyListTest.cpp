@@ -155,9 +155,7 @@ TEST(PropertyListTest, ARefusalSaysWhy)
 {
     std::string deep;
     for (int i = 0; i < 120; ++i)
-        deep += "<array>";
-    for (int i = 0; i < 120; ++i)
-        deep += "</array>";
+        deep = "<array>" + deep + "</array>";
     const struct {
         std::string text;
         const char* why;

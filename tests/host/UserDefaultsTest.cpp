@@ -246,16 +246,14 @@ TEST_F(UserDefaultsTest, TheLogTellsWhereTheDamageStarts)
 
 TEST_F(UserDefaultsTest, TheLogSaysWhyAStoreIsNotReadWhole)
 {
-    std::string deep = "<key>deep</key>";
+    std::string nested;
     for (int i = 0; i < 120; ++i)
-        deep += "<array>";
-    for (int i = 0; i < 120; ++i)
-        deep += "</array>";
+        nested = "<array>" + nested + "</array>";
     const struct {
         std::string text;
         const char* why;
     } cases[] = {
-        { kStoreStart + deep + "</dict></plist>", "(its elements nest more than 100 levels deep" },
+        { kStoreStart + "<key>deep</key>" + nested + "</dict></plist>", "(its elements nest more than 100 levels deep" },
         { "<?xml version=\"1.0\" encoding=\"EBCDIC\"?><plist><dict/></plist>", "(its encoding \"EBCDIC\" is not read" },
         { kStoreStart + "<key>heroLock4</key><integer>1</integer><key>h\xE9ros</key><true/></dict></plist>",
             "(it is not valid UTF-8 at byte" },
