@@ -56,7 +56,7 @@ std::string_view declaredEncoding(std::string_view text)
     if (text.compare(at, 5, "<?xml") != 0)
         return {};
     const std::string_view declaration = text.substr(at, text.find("?>", at) - at);
-    size_t name = declaration.find("encoding");
+    const size_t name = declaration.find("encoding");
     if (name == npos)
         return {};
     at = name + 8;
@@ -169,8 +169,9 @@ Utf8Document::Utf8Document(const char* bytes, size_t size)
             break;
         }
     }
-    if (!marked && !declaredEncoding(_source).empty())
-        encoding = declaredEncoding(_source);
+    const std::string_view declared = marked ? std::string_view() : declaredEncoding(_source);
+    if (!declared.empty())
+        encoding = declared;
 
     const auto known = std::find_if(std::begin(kEncodings), std::end(kEncodings),
         [&](const auto& entry) { return sameName(entry.name, encoding); });
