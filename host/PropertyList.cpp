@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "host/AtomicFile.h"
+#include "host/MarkupScanner.h"
+#include "host/XmlEncoding.h"
 
 namespace host {
 
@@ -63,10 +66,16 @@ namespace {
 
 using tinyxml2::XMLElement;
 
-const char* textOf(const XMLElement* element)
+constexpr size_t npos = std::string_view::npos;
+
+// The text of a string, key or number element: all its text and CDATA pieces, comments left out.
+std::string textOf(const XMLElement* element)
 {
-    const char* text = element->GetText();
-    return text ? text : "";
+    std::string text;
+    for (const tinyxml2::XMLNode* node = element->FirstChild(); node; node = node->NextSibling())
+        if (const tinyxml2::XMLText* piece = node->ToText())
+            text += piece->Value();
+    return text;
 }
 
 bool onlySpaceFrom(const char* text)
@@ -76,19 +85,28 @@ bool onlySpaceFrom(const char* text)
     return *text == '\0';
 }
 
-// Decimal, or hexadecimal with "0x", with optional sign and surrounding white space.
-bool parseInteger(const char* text, int64_t& value)
+// Decimal, or hexadecimal with "0x", with optional sign and surrounding white space, from -2^63 up to
+// 2^64 - 1: writers emit unsigned 64-bit numbers too. Those from 2^63 up are kept as their 64 bits.
+bool parseInteger(const std::string& text, PlistObject& integer)
 {
-    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r')
-        ++text;
-    const char* digits = text + (*text == '-' || *text == '+' ? 1 : 0);
+    const char* start = text.c_str();
+    while (*start == ' ' || *start == '\t' || *start == '\n' || *start == '\r')
+        ++start;
+    const bool negative = *start == '-';
+    const char* digits = start + (negative || *start == '+' ? 1 : 0);
     const bool hex = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
     if (!(hex ? std::isxdigit(static_cast<unsigned char>(digits[2]))
               : std::isdigit(static_cast<unsigned char>(digits[0]))))
         return false;
     char* end = nullptr;
     errno = 0;
-    value = std::strtoll(text, &end, hex ? 16 : 10);
+    if (negative) {
+        integer = PlistObject::makeInteger(std::strtoll(start, &end, hex ? 16 : 10));
+    } else {
+        const unsigned long long value = std::strtoull(start, &end, hex ? 16 : 10);
+        integer = PlistObject::makeInteger(static_cast<int64_t>(value));
+        integer.isUnsigned = value > static_cast<unsigned long long>(INT64_MAX);
+    }
     return errno == 0 && onlySpaceFrom(end);
 }
 
@@ -100,78 +118,106 @@ bool parseReal(const char* text, double& value)
     return end != text && onlySpaceFrom(end);
 }
 
-std::optional<PlistObject> parseObject(const XMLElement* element);
-
-std::optional<PlistObject> parseArray(const XMLElement* element)
+std::string lineOf(const XMLElement* element)
 {
-    PlistObject array = PlistObject::makeArray();
-    for (const XMLElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        std::optional<PlistObject> item = parseObject(child);
-        if (!item)
-            return std::nullopt;
-        array.elements.push_back(std::move(*item));
-    }
-    return array;
+    return " at line " + std::to_string(element->GetLineNum());
 }
 
-// With dropped given, an entry that cannot be read (its value does not parse or is missing) is left
-// out and its key noted there, and a stray element where a key belongs is passed over.
-std::optional<PlistObject> parseDictionary(const XMLElement* element, std::vector<std::string>* dropped = nullptr)
-{
-    PlistObject dictionary = PlistObject::makeDictionary();
-    const XMLElement* key = element->FirstChildElement();
-    while (key) {
-        if (std::strcmp(key->Name(), "key") != 0) {
-            if (!dropped)
-                return std::nullopt;
-            key = key->NextSiblingElement();
-            continue;
+// Turns elements into objects; on failure why says what could not be read and where.
+class Reader {
+public:
+    // With dropped given, a dictionary entry that cannot be read (its value does not parse or is
+    // missing) is left out and its key noted there, and a stray element where a key belongs is passed
+    // over.
+    explicit Reader(std::vector<std::string>* dropped = nullptr) : _dropped(dropped) { }
+
+    // Nesting is bounded by the XML parser's own depth limit, so the recursion is too.
+    std::optional<PlistObject> object(const XMLElement* element)
+    {
+        const char* name = element->Name();
+        if (std::strcmp(name, "string") == 0)
+            return PlistObject::makeString(textOf(element));
+        if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0)
+            return PlistObject::makeBoolean(name[0] == 't');
+        if (std::strcmp(name, "integer") == 0) {
+            PlistObject integer;
+            const std::string text = textOf(element);
+            if (!parseInteger(text, integer))
+                return fail(
+                    "the integer \"" + text + "\"" + lineOf(element) + " is not a whole number from -2^63 to 2^64 - 1");
+            return integer;
         }
-        const XMLElement* valueElement = key->NextSiblingElement();
-        const bool valueMissing = !valueElement || std::strcmp(valueElement->Name(), "key") == 0;
-        std::optional<PlistObject> value = valueMissing ? std::nullopt : parseObject(valueElement);
-        if (value)
-            dictionary.entries.emplace_back(textOf(key), std::move(*value));
-        else if (dropped)
-            dropped->push_back(textOf(key));
-        else
-            return std::nullopt;
-        key = valueMissing ? valueElement : valueElement->NextSiblingElement();
+        if (std::strcmp(name, "real") == 0) {
+            double value = 0.0;
+            const std::string text = textOf(element);
+            if (!parseReal(text.c_str(), value))
+                return fail("the real \"" + text + "\"" + lineOf(element) + " is not a number");
+            return PlistObject::makeReal(value);
+        }
+        if (std::strcmp(name, "date") == 0 || std::strcmp(name, "data") == 0) {
+            PlistObject object = PlistObject::makeString(textOf(element));
+            object.kind = std::strcmp(name, "date") == 0 ? PlistObject::Kind::Date : PlistObject::Kind::Data;
+            return object;
+        }
+        if (std::strcmp(name, "array") == 0)
+            return array(element);
+        if (std::strcmp(name, "dict") == 0)
+            return dictionary(element);
+        return fail("the element <" + std::string(name) + ">" + lineOf(element) + " is not a property-list object");
     }
-    return dictionary;
-}
 
-// Nesting is bounded by the XML parser's own depth limit, so the recursion is too.
-std::optional<PlistObject> parseObject(const XMLElement* element)
-{
-    const char* name = element->Name();
-    if (std::strcmp(name, "string") == 0)
-        return PlistObject::makeString(textOf(element));
-    if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0)
-        return PlistObject::makeBoolean(name[0] == 't');
-    if (std::strcmp(name, "integer") == 0) {
-        int64_t value = 0;
-        if (!parseInteger(textOf(element), value))
-            return std::nullopt;
-        return PlistObject::makeInteger(value);
+    std::optional<PlistObject> dictionary(const XMLElement* element)
+    {
+        PlistObject dictionary = PlistObject::makeDictionary();
+        const XMLElement* key = element->FirstChildElement();
+        while (key) {
+            if (std::strcmp(key->Name(), "key") != 0) {
+                if (!_dropped)
+                    return fail("the dictionary" + lineOf(element) + " holds <" + key->Name() + ">" + lineOf(key)
+                        + " where a key belongs");
+                key = key->NextSiblingElement();
+                continue;
+            }
+            const XMLElement* valueElement = key->NextSiblingElement();
+            const bool valueMissing = !valueElement || std::strcmp(valueElement->Name(), "key") == 0;
+            std::optional<PlistObject> value = valueMissing ? std::nullopt : object(valueElement);
+            if (value)
+                dictionary.entries.emplace_back(textOf(key), std::move(*value));
+            else if (_dropped)
+                _dropped->push_back(textOf(key));
+            else if (valueMissing)
+                return fail("the key \"" + textOf(key) + "\"" + lineOf(key) + " has no value");
+            else
+                return std::nullopt;
+            key = valueMissing ? valueElement : valueElement->NextSiblingElement();
+        }
+        return dictionary;
     }
-    if (std::strcmp(name, "real") == 0) {
-        double value = 0.0;
-        if (!parseReal(textOf(element), value))
-            return std::nullopt;
-        return PlistObject::makeReal(value);
+
+    const std::string& why() const { return _why; }
+
+private:
+    std::optional<PlistObject> array(const XMLElement* element)
+    {
+        PlistObject array = PlistObject::makeArray();
+        for (const XMLElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            std::optional<PlistObject> item = object(child);
+            if (!item)
+                return std::nullopt;
+            array.elements.push_back(std::move(*item));
+        }
+        return array;
     }
-    if (std::strcmp(name, "date") == 0 || std::strcmp(name, "data") == 0) {
-        PlistObject object = PlistObject::makeString(textOf(element));
-        object.kind = std::strcmp(name, "date") == 0 ? PlistObject::Kind::Date : PlistObject::Kind::Data;
-        return object;
+
+    std::optional<PlistObject> fail(std::string why)
+    {
+        _why = std::move(why);
+        return std::nullopt;
     }
-    if (std::strcmp(name, "array") == 0)
-        return parseArray(element);
-    if (std::strcmp(name, "dict") == 0)
-        return parseDictionary(element);
-    return std::nullopt;
-}
+
+    std::vector<std::string>* _dropped;
+    std::string _why;
+};
 
 void printReal(tinyxml2::XMLPrinter& printer, double value)
 {
@@ -234,7 +280,10 @@ void printObject(PlistPrinter& printer, const PlistObject& object)
         break;
     case PlistObject::Kind::Integer:
         printer.OpenElement("integer");
-        printer.PushText(object.integer);
+        if (object.isUnsigned)
+            printer.PushText(static_cast<uint64_t>(object.integer));
+        else
+            printer.PushText(object.integer);
         break;
     case PlistObject::Kind::Real:
         printer.OpenElement("real");
@@ -266,27 +315,92 @@ void printObject(PlistPrinter& printer, const PlistObject& object)
     printer.CloseElement();
 }
 
-// The document's top object: the element inside <plist>, or the root itself when there is no
-// <plist> wrapper. Null when the text is empty or not XML.
-const XMLElement* topObject(tinyxml2::XMLDocument& document, const char* text, size_t size)
+// tinyxml2 drops text made only of white space that runs from markup to markup, which would empty
+// such strings and keys or cut them at a comment or CDATA section. One character of each such run
+// inside a <string> or <key> goes to the reader as a reference, which makes it keep the whole run: a
+// space or tab where there is one, so that line numbers stay true.
+std::optional<std::string> withTextSpaceKept(std::string_view text)
 {
-    if (!text || size == 0 || document.Parse(text, size) != tinyxml2::XML_SUCCESS)
+    const MarkupScanner scanner(text);
+    std::string kept;
+    size_t copied = 0;  // text before this is in kept
+    bool inText = false;
+    for (size_t at = 0, markup; (markup = text.find('<', at)) != npos;) {
+        if (inText && markup > at && scanner.firstNonSpace(at) >= markup) {
+            const std::string_view run = text.substr(at, markup - at);
+            const size_t pick = run.find_first_not_of("\r\n");
+            kept.append(text.substr(copied, at - copied));
+            if (pick != npos) {
+                kept.append(run.substr(0, pick));
+                kept += "&#" + std::to_string(static_cast<int>(run[pick])) + ";";
+                copied = at + pick + 1;
+            } else {
+                // Only line breaks: the first one, as a reader turns it into a line feed.
+                kept += "&#10;";
+                copied = at + (run.compare(0, 2, "\r\n") == 0 ? 2 : 1);
+            }
+        }
+        size_t end = scanner.nonTagEnd(markup);
+        if (end == markup) {
+            const Tag tag = scanner.tagAt(markup);
+            inText = tag.kind == Tag::Kind::Start && (tag.name == "string" || tag.name == "key");
+            end = tag.end;
+        }
+        if (end == npos)
+            break;
+        at = end;
+    }
+    if (copied == 0)
+        return std::nullopt;
+    kept.append(text.substr(copied));
+    return kept;
+}
+
+// The document's top object: the element inside <plist>, or the root itself when there is no
+// <plist> wrapper. Null, with why, when the bytes are not text in an encoding that is read, not XML,
+// or hold no element.
+const XMLElement* topObject(tinyxml2::XMLDocument& document, const char* bytes, size_t size, std::string& why)
+{
+    const Utf8Document utf8(bytes, size);
+    if (!utf8.refusal().empty()) {
+        why = utf8.refusal();
         return nullptr;
+    }
+    const std::optional<std::string> kept = withTextSpaceKept(utf8.text());
+    const std::string_view text = kept ? std::string_view(*kept) : utf8.text();
+    if (text.empty()) {
+        why = "it is empty";
+        return nullptr;
+    }
+    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        if (document.ErrorID() == tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED)
+            why = "its elements nest more than " + std::to_string(TINYXML2_MAX_ELEMENT_DEPTH)
+                + " levels deep, past what the XML reader takes";
+        else
+            why = "it is not well-formed XML (" + std::string(document.ErrorName()) + " at line "
+                + std::to_string(document.ErrorLineNum()) + ")";
+        return nullptr;
+    }
     const XMLElement* root = document.RootElement();
     if (root && std::strcmp(root->Name(), "plist") == 0)
         root = root->FirstChildElement();
+    if (!root)
+        why = "it holds no property list";
     return root;
 }
 
 }  // namespace
 
-std::optional<PlistObject> parsePropertyList(const char* text, size_t size)
+std::optional<PlistObject> parsePropertyList(const char* text, size_t size, std::string* why)
 {
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    const XMLElement* root = topObject(document, text, size);
-    if (!root)
-        return std::nullopt;
-    return parseObject(root);
+    std::string refusal;
+    const XMLElement* root = topObject(document, text, size, refusal);
+    Reader reader;
+    std::optional<PlistObject> object = root ? reader.object(root) : std::nullopt;
+    if (!object && why)
+        *why = root ? reader.why() : refusal;
+    return object;
 }
 
 std::optional<PlistObject> readPropertyList(const std::string& path)
@@ -306,34 +420,44 @@ std::optional<PlistObject> readPropertyList(const std::string& path)
     return parsePropertyList(text.data(), text.size());
 }
 
-std::optional<PlistObject> parseStoreDictionary(const char* text, size_t size, std::vector<std::string>& dropped)
+std::optional<PlistObject> parseStoreDictionary(
+    const char* text, size_t size, std::vector<std::string>& dropped, std::string* why)
 {
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    const XMLElement* root = topObject(document, text, size);
-    if (!root || std::strcmp(root->Name(), "dict") != 0)
-        return std::nullopt;
-    return parseDictionary(root, &dropped);
+    std::string refusal;
+    const XMLElement* root = topObject(document, text, size, refusal);
+    if (root && std::strcmp(root->Name(), "dict") == 0)
+        return Reader(&dropped).dictionary(root);
+    if (why)
+        *why = root ? "it holds <" + std::string(root->Name()) + ">, not a dictionary" : refusal;
+    return std::nullopt;
 }
 
-bool canCarryText(const std::string& text)
+const char* whyTextCannotBeCarried(const std::string& text)
 {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 && !isXMLSpace(c))
-            return false;
+    const std::string_view view(text);
+    for (size_t i = 0; i < view.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(view[i]);
+        // U+FFFE and U+FFFF are no characters to XML either.
+        const bool nonCharacter
+            = byte == 0xEF && (view.substr(i, 3) == "\xEF\xBF\xBE" || view.substr(i, 3) == "\xEF\xBF\xBF");
+        if ((byte < 0x20 && !isXMLSpace(view[i])) || nonCharacter)
+            return "holds a character XML cannot carry";
     }
-    return true;
+    if (validUtf8Prefix(view) < view.size())
+        return "is not valid UTF-8";
+    return nullptr;
 }
 
 const std::string* findUncarriableText(const PlistObject& object)
 {
-    if (object.kind == PlistObject::Kind::String && !canCarryText(object.text))
+    if (object.kind == PlistObject::Kind::String && whyTextCannotBeCarried(object.text))
         return &object.text;
     for (const PlistObject& element : object.elements)
         if (const std::string* found = findUncarriableText(element))
             return found;
     for (const auto& [key, value] : object.entries) {
-        if (!canCarryText(key))
+        if (whyTextCannotBeCarried(key))
             return &key;
         if (const std::string* found = findUncarriableText(value))
             return found;
@@ -357,8 +481,8 @@ std::string serializePropertyList(const PlistObject& root)
 bool writePropertyList(const std::string& path, const PlistObject& root)
 {
     if (const std::string* text = findUncarriableText(root)) {
-        std::fprintf(stderr, "host: not writing %s: the text \"%s\" holds a control character XML cannot carry\n",
-            path.c_str(), text->c_str());
+        std::fprintf(stderr, "host: not writing %s: the text \"%s\" %s\n", path.c_str(), text->c_str(),
+            whyTextCannotBeCarried(*text));
         return false;
     }
     const std::string text = serializePropertyList(root);

@@ -17,7 +17,9 @@ struct PlistObject {
     // String: the text. Date and Data: the element's text as written (nothing reads them further).
     std::string text;
     bool boolean = false;
+    // Integer: the number. One from 2^63 up to 2^64 - 1 is held as its 64 bits, with isUnsigned set.
     int64_t integer = 0;
+    bool isUnsigned = false;
     double real = 0.0;
     // Array: the elements in order.
     std::vector<PlistObject> elements;
@@ -32,25 +34,33 @@ struct PlistObject {
     static PlistObject makeDictionary();
 };
 
-// Parses XML property-list text (with or without the <plist> wrapper); nothing when the text is not
-// well-formed XML, holds an unknown element, a dictionary key without a value, or a number that
-// does not parse.
-std::optional<PlistObject> parsePropertyList(const char* text, size_t size);
+// Parses an XML property list (with or without the <plist> wrapper). The text is UTF-8 unless a
+// byte-order mark or the XML declaration says UTF-16 or ISO-8859-1; texts of strings and keys are
+// kept exactly, white space included, and are all their text and CDATA pieces, comments left out.
+// Nothing when the bytes are not valid text in an encoding that is read, not well-formed XML, nest
+// past the XML reader's depth limit, or hold an unknown element, a dictionary key without a value,
+// or a number that does not parse; why (when given) then says which, for a message.
+std::optional<PlistObject> parsePropertyList(const char* text, size_t size, std::string* why = nullptr);
 // Parses a stored dictionary, keeping what can be read: an entry whose value does not parse is left out
-// and its key added to dropped. Nothing when the text is not well-formed XML or holds no dictionary.
-std::optional<PlistObject> parseStoreDictionary(const char* text, size_t size, std::vector<std::string>& dropped);
+// and its key added to dropped. Nothing, with why, when the whole text cannot be read as
+// parsePropertyList reads it or holds no dictionary.
+std::optional<PlistObject> parseStoreDictionary(
+    const char* text, size_t size, std::vector<std::string>& dropped, std::string* why = nullptr);
 // The file read and parsed; nothing when it cannot be read or does not parse.
 std::optional<PlistObject> readPropertyList(const std::string& path);
 
-// True when XML can carry the text: it holds no control character other than tab, line feed and
-// carriage return (a NUL among them).
-bool canCarryText(const std::string& text);
+// Why a written property list cannot carry the text, for a message; null when it can. It cannot
+// carry a control character other than tab, line feed and carriage return (a NUL among them),
+// U+FFFE, U+FFFF or bytes that are not UTF-8.
+const char* whyTextCannotBeCarried(const std::string& text);
+// The first key or string of the tree that cannot be carried; null when there is none.
+const std::string* findUncarriableText(const PlistObject& root);
 
 // XML text of the object, with the XML header, the doctype and the <plist> wrapper. Keys and strings
 // read back unchanged.
 std::string serializePropertyList(const PlistObject& root);
 // Writes the serialized object to the path through an atomic replace; false, with a message, when a key
-// or string cannot be carried, and false when the write fails.
+// or string cannot be carried, and false when the write fails. The file is always UTF-8.
 bool writePropertyList(const std::string& path, const PlistObject& root);
 
 }  // namespace host

@@ -67,7 +67,8 @@ void UserDefaults::load()
     if (!bytes)
         return;
     std::vector<std::string> dropped;
-    if (std::optional<PlistObject> stored = parseStoreDictionary(bytes->data(), bytes->size(), dropped)) {
+    std::string why;
+    if (std::optional<PlistObject> stored = parseStoreDictionary(bytes->data(), bytes->size(), dropped, &why)) {
         _root = std::move(*stored);
         if (dropped.empty())
             return;
@@ -79,9 +80,10 @@ void UserDefaults::load()
         std::vector<std::string> kept;
         for (const auto& entry : _root.entries)
             kept.push_back(entry.first);
-        const size_t line = 1 + std::count(bytes->begin(), bytes->begin() + salvaged.damageOffset, '\n');
-        std::fprintf(stderr, "host: %s is damaged from byte %zu (line %zu) on; kept %zu entries read whole before it%s%s\n",
-            _path.c_str(), salvaged.damageOffset, line, kept.size(), kept.empty() ? "" : ": ", joined(kept).c_str());
+        std::fprintf(stderr,
+            "host: %s is damaged from byte %zu (line %zu) on (%s); kept %zu entries read whole before it%s%s\n",
+            _path.c_str(), salvaged.damageOffset, salvaged.damageLine, why.c_str(), kept.size(),
+            kept.empty() ? "" : ": ", joined(kept).c_str());
         if (!salvaged.dropped.empty())
             std::fprintf(stderr, "host: %s: dropped the unreadable entries %s\n", _path.c_str(),
                 joined(salvaged.dropped).c_str());
@@ -164,9 +166,8 @@ bool UserDefaults::setInteger(const std::string& key, int32_t value)
 
 bool UserDefaults::store(const std::string& key, PlistObject value)
 {
-    if (!canCarryText(key)) {
-        std::fprintf(
-            stderr, "host: refused the key \"%s\": it holds a control character the store cannot keep\n", key.c_str());
+    if (const char* why = whyTextCannotBeCarried(key)) {
+        std::fprintf(stderr, "host: refused the key \"%s\": it %s, which the store cannot keep\n", key.c_str(), why);
         return false;
     }
     auto& entries = _root.entries;

@@ -20,9 +20,10 @@ public:
     // The data folder, created when missing; ends with "/".
     std::string getWritablePath() const override;
 
-    // Property lists: booleans read as BOOLEAN, reals as DOUBLE, integers as 32-bit INTEGER, texts,
-    // arrays and dictionaries as STRING, VECTOR and MAP; dates and data are left out. A missing,
-    // unreadable or malformed file, or a root of the other kind, gives an empty result.
+    // Property lists: booleans read as BOOLEAN, reals as DOUBLE, integers as 32-bit INTEGER (the low 32
+    // bits of a wider number), texts, arrays and dictionaries as STRING, VECTOR and MAP; dates and data
+    // are left out. A missing, unreadable or malformed file, or a root of the other kind, gives an
+    // empty result and one line saying why.
     ValueMap getValueMapFromFile(const std::string& filename) override;
     ValueMap getValueMapFromData(const char* filedata, int filesize) override;
     // Writes atomically to the path as given (no search); NONE, BYTE and INT_KEY_MAP values are
@@ -37,7 +38,7 @@ public:
                                                    const std::string& filename) override;
 
 private:
-    std::optional<host::PlistObject> readPropertyListFile(const std::string& filename);
+    std::optional<host::PlistObject> readPropertyListFile(const std::string& filename, host::PlistObject::Kind kind);
 
     host::Bundle bundle;
 };

@@ -3,6 +3,7 @@
 
 #include "host/PropertyList.h"
 #include "kite/core/FileUtilsApple.h"
+#include "kite/core/Log.h"
 
 namespace kite {
 
@@ -46,7 +47,7 @@ bool toValue(const PlistObject& object, Value& value)
         value = Value(object.boolean);
         return true;
     case PlistObject::Kind::Integer:
-        // A 32-bit read keeps the low 32 bits of a wider number.
+        // A 32-bit read keeps the low 32 bits of a wider number: 2^32 + 5 reads 5, 2^64 - 1 reads -1.
         value = Value(static_cast<int>(static_cast<uint32_t>(object.integer)));
         return true;
     case PlistObject::Kind::Real:
@@ -125,45 +126,70 @@ bool toPlistObject(const Value& value, PlistObject& object)
     }
 }
 
-ValueMap mapFromRoot(const std::optional<PlistObject>& root)
+const char* kindName(PlistObject::Kind kind)
 {
-    if (!root || root->kind != PlistObject::Kind::Dictionary)
-        return ValueMap();
-    return toValueMap(*root);
+    switch (kind) {
+    case PlistObject::Kind::Array:
+        return "an array";
+    case PlistObject::Kind::Dictionary:
+        return "a dictionary";
+    default:
+        return "a single value";
+    }
+}
+
+// The bytes' property list when its root is of the kind asked for; otherwise nothing, and one line
+// saying what was not read and why.
+std::optional<PlistObject> parseReported(
+    const char* bytes, size_t size, PlistObject::Kind kind, const std::string& source)
+{
+    std::string why;
+    std::optional<PlistObject> root = host::parsePropertyList(bytes, size, &why);
+    if (!root) {
+        log("FileUtils: cannot read %s: %s", source.c_str(), why.c_str());
+    } else if (root->kind != kind) {
+        log("FileUtils: cannot read %s as %s: it holds %s", source.c_str(), kindName(kind), kindName(root->kind));
+        return std::nullopt;
+    }
+    return root;
 }
 
 }  // namespace
 
 // The file's property list, read like any other file (a FIFO or a device gives nothing at once); a
-// missing file is reported.
-std::optional<host::PlistObject> FileUtilsApple::readPropertyListFile(const std::string& filename)
+// missing file, and one that is not a property list, is reported.
+std::optional<host::PlistObject> FileUtilsApple::readPropertyListFile(
+    const std::string& filename, PlistObject::Kind kind)
 {
     if (!findOrReport("property list", filename))
         return std::nullopt;
-    const Data data = getDataFromFullPath(fullPathForFilename(filename));
+    const std::string fullPath = fullPathForFilename(filename);
+    const Data data = getDataFromFullPath(fullPath);
     if (data.isNull())
         return std::nullopt;
-    return host::parsePropertyList(reinterpret_cast<const char*>(data.getBytes()), static_cast<size_t>(data.getSize()));
+    return parseReported(reinterpret_cast<const char*>(data.getBytes()), static_cast<size_t>(data.getSize()), kind,
+        "the property list \"" + fullPath + "\"");
 }
 
 ValueMap FileUtilsApple::getValueMapFromFile(const std::string& filename)
 {
-    return mapFromRoot(readPropertyListFile(filename));
+    const std::optional<PlistObject> root = readPropertyListFile(filename, PlistObject::Kind::Dictionary);
+    return root ? toValueMap(*root) : ValueMap();
 }
 
 ValueMap FileUtilsApple::getValueMapFromData(const char* filedata, int filesize)
 {
     if (!filedata || filesize <= 0)
         return ValueMap();
-    return mapFromRoot(host::parsePropertyList(filedata, static_cast<size_t>(filesize)));
+    const std::optional<PlistObject> root = parseReported(filedata, static_cast<size_t>(filesize),
+        PlistObject::Kind::Dictionary, "property-list data of " + std::to_string(filesize) + " bytes");
+    return root ? toValueMap(*root) : ValueMap();
 }
 
 ValueVector FileUtilsApple::getValueVectorFromFile(const std::string& filename)
 {
-    std::optional<PlistObject> root = readPropertyListFile(filename);
-    if (!root || root->kind != PlistObject::Kind::Array)
-        return ValueVector();
-    return toValueVector(*root);
+    const std::optional<PlistObject> root = readPropertyListFile(filename, PlistObject::Kind::Array);
+    return root ? toValueVector(*root) : ValueVector();
 }
 
 bool FileUtilsApple::writeToFile(const ValueMap& dict, const std::string& fullPath)

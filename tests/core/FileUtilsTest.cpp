@@ -442,6 +442,75 @@ TEST_F(FileUtilsTest, DamagedPlistsGiveEmptyResults)
     EXPECT_EQ(files->getValueMapFromData(text.data(), static_cast<int>(text.size())).size(), 8u);
 }
 
+// Lists as other programs write them: Python's plistlib (texts of white space only, integers up to
+// 2^64 - 1), the same list declared ISO-8859-1 or in UTF-16, and an editor's texts with comments and
+// CDATA sections inside.
+TEST_F(FileUtilsTest, ReadsListsOtherProgramsWriteWithTheirTextsWhole)
+{
+    for (const char* name :
+        { "foreign.plist", "foreign-latin1.plist", "foreign-utf16le.plist", "foreign-utf16be.plist" }) {
+        SCOPED_TRACE(name);
+        ValueMap map = files->getValueMapFromFile(kFiles + "plist/" + name);
+        EXPECT_EQ(map.size(), 8u);
+        EXPECT_EQ(map["blank"].asString(), "  \n");
+        EXPECT_EQ(map["newline"].asString(), "\n");
+        EXPECT_EQ(map["tab"].asString(), "\t");
+        EXPECT_EQ(map["count"].asInt(), 3);
+        // Integers beyond 32 bits keep their low 32 bits.
+        EXPECT_EQ(map["max"].getType(), Value::Type::INTEGER);
+        EXPECT_EQ(map["max"].asInt(), -1);
+        EXPECT_EQ(map["half"].asInt(), 0);
+        EXPECT_EQ(map["min"].asInt(), 0);
+        EXPECT_EQ(map["caf\xC3\xA9"].asString(), "\xC3\xA9t\xC3\xA9 \xC3\xBF");
+    }
+    ValueMap editor = files->getValueMapFromFile(kFiles + "plist/editor.plist");
+    EXPECT_EQ(editor["content"].asString(), "\n");
+    EXPECT_EQ(editor["name"].asString(), "pre<mid>post");
+    EXPECT_EQ(editor["key"].asString(), "abcd");
+}
+
+TEST_F(FileUtilsTest, ListsWrittenBackAreUTF8AndTextsThatAreNotAreRefused)
+{
+    const std::string path = scratch.string() + "/back.plist";
+    ASSERT_TRUE(files->writeToFile(files->getValueMapFromFile(kFiles + "plist/foreign-latin1.plist"), path));
+    const std::string written = files->getStringFromFile(path);
+    EXPECT_NE(written.find("<key>caf\xC3\xA9</key>"), std::string::npos) << written;
+    EXPECT_NE(written.find("\xC3\xA9t\xC3\xA9 \xC3\xBF"), std::string::npos) << written;
+    EXPECT_EQ(written.find("ISO-8859-1"), std::string::npos);
+    EXPECT_EQ(files->getValueMapFromFile(path)["blank"].asString(), "  \n");
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(files->writeToFile({ { "name", Value("caf\xE9") } }, path));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not valid UTF-8"), std::string::npos);
+    EXPECT_EQ(files->getStringFromFile(path), written) << "the file is left as it was";
+}
+
+TEST_F(FileUtilsTest, ARefusedListIsReportedOnceWithTheFileAndWhy)
+{
+    writeFile(bundle / "bad-utf8.plist", "<plist><dict><key>caf\xE9</key><true/></dict></plist>");
+    writeFile(bundle / "unpaired.plist", std::string("\xFF\xFE<\0p\0\x00\xD8>\0", 10));
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        { kFiles + "plist/deep.plist", "its elements nest more than 100 levels deep" },
+        { kFiles + "plist/shift-jis.plist", "its encoding \"Shift_JIS\" is not read" },
+        { inBundle("bad-utf8.plist"), "it is not valid UTF-8 at byte 21 (line 1)" },
+        { inBundle("unpaired.plist"), "it is not valid UTF-16 at byte 6" },
+        { kFiles + "plist/bad-integer.plist", "is not a whole number" },
+        { kFiles + "plist/array.plist", "as a dictionary: it holds an array" },
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.path);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(files->getValueMapFromFile(item.path).empty());
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(log.find("FileUtils: cannot read the property list \"" + item.path + "\""), 0u) << log;
+        EXPECT_NE(log.find(item.why), std::string::npos) << log;
+        EXPECT_EQ(log.find('\n'), log.size() - 1) << "one line: " << log;
+    }
+}
+
 TEST_F(FileUtilsTest, RootKindDecidesBetweenMapAndVector)
 {
     const std::string arrayPath = kFiles + "plist/array.plist";

@@ -1,5 +1,5 @@
 // Property lists come from content tools and from disk: any bytes must read as a tree or as
-// nothing, and whatever reads must write out as text that reads again.
+// nothing, and whatever reads and can be written must write out as text that reads again.
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -21,6 +21,38 @@ int depthOf(const host::PlistObject& object)
     return deepest + 1;
 }
 
+// Texts and numbers come back exactly; dates and data are kept as text nothing reads further.
+bool sameTree(const host::PlistObject& a, const host::PlistObject& b)
+{
+    using Kind = host::PlistObject::Kind;
+    if (a.kind != b.kind || a.elements.size() != b.elements.size() || a.entries.size() != b.entries.size())
+        return false;
+    switch (a.kind) {
+    case Kind::String:
+        return a.text == b.text;
+    case Kind::Boolean:
+        return a.boolean == b.boolean;
+    case Kind::Integer:
+        return a.integer == b.integer && a.isUnsigned == b.isUnsigned;
+    case Kind::Real:
+        return a.real == b.real || (a.real != a.real && b.real != b.real);
+    case Kind::Date:
+    case Kind::Data:
+        return true;
+    case Kind::Array:
+        for (size_t i = 0; i < a.elements.size(); ++i)
+            if (!sameTree(a.elements[i], b.elements[i]))
+                return false;
+        return true;
+    case Kind::Dictionary:
+        for (size_t i = 0; i < a.entries.size(); ++i)
+            if (a.entries[i].first != b.entries[i].first || !sameTree(a.entries[i].second, b.entries[i].second))
+                return false;
+        return true;
+    }
+    return false;
+}
+
 // The XML reader refuses nesting past its limit; writing adds the <plist> level around the tree.
 constexpr int kDepthThatReadsBack = 90;
 
@@ -30,9 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const char* text = reinterpret_cast<const char*>(data);
     if (auto tree = host::parsePropertyList(text, size)) {
-        if (depthOf(*tree) < kDepthThatReadsBack) {
+        if (depthOf(*tree) < kDepthThatReadsBack && !host::findUncarriableText(*tree)) {
             const std::string written = host::serializePropertyList(*tree);
-            if (!host::parsePropertyList(written.data(), written.size()))
+            const auto back = host::parsePropertyList(written.data(), written.size());
+            if (!back || !sameTree(*tree, *back))
                 __builtin_trap();
         }
     }

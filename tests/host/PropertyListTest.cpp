@@ -28,11 +28,17 @@ TEST(PropertyListTest, ReadsNumbersAsWritersEmitThem)
     const struct {
         const char* element;
         int64_t integer;
+        bool isUnsigned;
     } integers[] = {
-        {"<integer>42</integer>", 42},
-        {"<integer> -7\n</integer>", -7},
-        {"<integer>0x1F</integer>", 31},
-        {"<integer>9223372036854775807</integer>", INT64_MAX},
+        { "<integer>42</integer>", 42, false },
+        { "<integer> -7\n</integer>", -7, false },
+        { "<integer>0x1F</integer>", 31, false },
+        { "<integer>9223372036854775807</integer>", INT64_MAX, false },
+        { "<integer>-9223372036854775808</integer>", INT64_MIN, false },
+        // From 2^63 up, as plistlib and plistutil write them: held as their 64 bits.
+        { "<integer>9223372036854775808</integer>", INT64_MIN, true },
+        { "<integer>18446744073709551615</integer>", -1, true },
+        { "<integer>0xFFFFFFFFFFFFFFFF</integer>", -1, true },
     };
     for (const auto& item : integers) {
         SCOPED_TRACE(item.element);
@@ -40,6 +46,7 @@ TEST(PropertyListTest, ReadsNumbersAsWritersEmitThem)
         ASSERT_TRUE(object);
         EXPECT_EQ(object->kind, PlistObject::Kind::Integer);
         EXPECT_EQ(object->integer, item.integer);
+        EXPECT_EQ(object->isUnsigned, item.isUnsigned);
     }
 
     EXPECT_EQ(parseValue("<real>-2.5e3</real>")->real, -2500.0);
@@ -47,10 +54,134 @@ TEST(PropertyListTest, ReadsNumbersAsWritersEmitThem)
     EXPECT_EQ(parseValue("<real>+infinity</real>")->real, INFINITY);
     EXPECT_EQ(parseValue("<real>-infinity</real>")->real, -INFINITY);
 
-    for (const char* bad : {"<integer></integer>", "<integer>1.5</integer>", "<integer>0x</integer>",
-                            "<integer>99999999999999999999</integer>", "<real>fast</real>", "<real></real>"}) {
+    for (const char* bad : { "<integer></integer>", "<integer>1.5</integer>", "<integer>0x</integer>",
+             "<integer>99999999999999999999</integer>", "<integer>18446744073709551616</integer>",
+             "<integer>-9223372036854775809</integer>", "<real>fast</real>", "<real></real>" }) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(parseValue(bad));
+    }
+}
+
+TEST(PropertyListTest, TextsAreAllTheirPiecesWithTheirWhiteSpace)
+{
+    const struct {
+        const char* element;
+        const char* text;
+    } cases[] = {
+        { "<string>  \n</string>", "  \n" },
+        { "<string>\n</string>", "\n" },
+        { "<string>\t</string>", "\t" },
+        { "<string>\r\n</string>", "\n" },
+        { "<string> \r\n\t</string>", " \n\t" },
+        { "<string>\n  \n</string>", "\n  \n" },
+        { "<string>ab<!--c-->cd</string>", "abcd" },
+        { "<string>ab<!--c-->  <!--d-->cd</string>", "ab  cd" },
+        { "<string>pre<![CDATA[<mid>]]>post</string>", "pre<mid>post" },
+        { "<string> <![CDATA[x]]>\n</string>", " x\n" },
+        { "<string><!--only a comment--></string>", "" },
+        { "<string>&#32;</string>", " " },
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.element);
+        auto object = parseValue(item.element);
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->text, item.text);
+        // A key is read as a string is.
+        std::string key = item.element;
+        key.replace(key.find("<string>"), 8, "<dict><key>");
+        key.replace(key.rfind("</string>"), 9, "</key><true/></dict>");
+        auto dictionary = parseValue(key);
+        ASSERT_TRUE(dictionary);
+        ASSERT_EQ(dictionary->entries.size(), 1u);
+        EXPECT_EQ(dictionary->entries[0].first, item.text);
+    }
+
+    // White space between elements stays out of containers.
+    auto dictionary = parse("<dict>\n\t<key>a</key>\n\t<array>\n\t</array> <!-- x --> \n</dict>");
+    ASSERT_TRUE(dictionary);
+    ASSERT_EQ(dictionary->entries.size(), 1u);
+    EXPECT_TRUE(dictionary->entries[0].second.elements.empty());
+}
+
+// The same list in each encoding it may come in: a key and a string beyond ASCII, one beyond 16 bits.
+TEST(PropertyListTest, ReadsTheEncodingsListsComeInAsUTF8)
+{
+    const std::u16string list
+        = u"<plist><dict><key>caf\u00E9</key><string>\u00E9t\u00E9 \U0001F600</string></dict></plist>";
+    const auto utf16 = [&](bool little, bool marked, const std::u16string& declaration) {
+        std::string bytes;
+        for (const char16_t unit : (marked ? u"\uFEFF" : u"") + declaration + list) {
+            const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+            bytes += little ? std::string { low, high } : std::string { high, low };
+        }
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* string;
+    } cases[] = {
+        { "UTF-8",
+            "<plist><dict><key>caf\xC3\xA9</key><string>\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80</string></dict></plist>",
+            "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80" },
+        { "UTF-8 with a mark", "\xEF\xBB\xBF<plist><dict><key>caf\xC3\xA9</key><string>x</string></dict></plist>",
+            "x" },
+        { "ISO-8859-1",
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><dict><key>caf\xE9</key><string>\xE9t\xE9 "
+            "\xFF</string></dict></plist>",
+            "\xC3\xA9t\xC3\xA9 \xC3\xBF" },
+        { "latin1 in single quotes",
+            "<?xml version='1.0' "
+            "encoding='latin1'?><plist><dict><key>caf\xE9</key><string>\xE9</string></dict></plist>",
+            "\xC3\xA9" },
+        { "UTF-16LE with a mark", utf16(true, true, u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>"),
+            "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80" },
+        { "UTF-16BE with a mark", utf16(false, true, u""), "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80" },
+        { "UTF-16LE without a mark", utf16(true, false, u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>"),
+            "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80" },
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        auto object = parse(item.bytes);
+        ASSERT_TRUE(object);
+        ASSERT_EQ(object->entries.size(), 1u);
+        EXPECT_EQ(object->entries[0].first, "caf\xC3\xA9");
+        EXPECT_EQ(object->entries[0].second.text, item.string);
+    }
+}
+
+// What is refused says why, naming the encoding, the byte or the element and its line.
+TEST(PropertyListTest, ARefusalSaysWhy)
+{
+    std::string deep;
+    for (int i = 0; i < 120; ++i)
+        deep = "<array>" + deep + "</array>";
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        { "", "it is empty" },
+        { deep, "its elements nest more than 100 levels deep" },
+        { "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><plist/>", "its encoding \"Shift_JIS\" is not read" },
+        { std::string("\xFF\xFE\0\0<\0\0\0", 8), "its encoding \"UTF-32LE\" is not read" },
+        { "<plist>\n<string>caf\xE9</string></plist>", "it is not valid UTF-8 at byte 19 (line 2)" },
+        { std::string("\xFE\xFF\0<\xDC\x00", 6), "it is not valid UTF-16 at byte 4" },
+        { std::string("\xFE\xFF\0<\0", 5), "it is not valid UTF-16 at byte 4" },
+        { "<plist><dict>\n<key>a</key>\n</array></plist>",
+            "it is not well-formed XML (XML_ERROR_MISMATCHED_ELEMENT at line 1)" },
+        { "<plist version=\"1.0\"/>", "it holds no property list" },
+        { "<dict>\n<key>n</key><integer>12abc</integer></dict>",
+            "the integer \"12abc\" at line 2 is not a whole number" },
+        { "<array><real>fast</real></array>", "the real \"fast\" at line 1 is not a number" },
+        { "<plist><set/></plist>", "the element <set> at line 1 is not a property-list object" },
+        { "<dict><key>a</key></dict>", "the key \"a\" at line 1 has no value" },
+        { "<dict><string/></dict>", "holds <string> at line 1 where a key belongs" },
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.text.substr(0, 60));
+        std::string why;
+        EXPECT_FALSE(parsePropertyList(item.text.data(), item.text.size(), &why));
+        EXPECT_NE(why.find(item.why), std::string::npos) << why;
     }
 }
 
@@ -86,6 +217,9 @@ TEST(PropertyListTest, SerializedTextParsesBackToTheSameTree)
     root.entries.emplace_back("text", PlistObject::makeString("<&>\"' \xC3\xA9"));
     root.entries.emplace_back("yes", PlistObject::makeBoolean(true));
     root.entries.emplace_back("big", PlistObject::makeInteger(INT64_MIN));
+    PlistObject unsignedMax = PlistObject::makeInteger(-1);
+    unsignedMax.isUnsigned = true;
+    root.entries.emplace_back("max", unsignedMax);
     root.entries.emplace_back("third", PlistObject::makeReal(1.0 / 3.0));
     root.entries.emplace_back("inf", PlistObject::makeReal(-INFINITY));
     PlistObject date = PlistObject::makeString("2014-05-01T10:00:00Z");
@@ -103,9 +237,12 @@ TEST(PropertyListTest, SerializedTextParsesBackToTheSameTree)
     EXPECT_EQ(back->entries[0].second.text, "<&>\"' \xC3\xA9");
     EXPECT_EQ(back->entries[1].second.kind, PlistObject::Kind::Boolean);
     EXPECT_EQ(back->entries[2].second.integer, INT64_MIN);
-    EXPECT_EQ(back->entries[3].second.real, 1.0 / 3.0);
-    EXPECT_EQ(back->entries[4].second.real, -INFINITY);
-    const PlistObject& list = back->entries[5].second;
+    EXPECT_NE(text.find("<integer>18446744073709551615</integer>"), std::string::npos);
+    EXPECT_EQ(back->entries[3].second.integer, -1);
+    EXPECT_TRUE(back->entries[3].second.isUnsigned);
+    EXPECT_EQ(back->entries[4].second.real, 1.0 / 3.0);
+    EXPECT_EQ(back->entries[5].second.real, -INFINITY);
+    const PlistObject& list = back->entries[6].second;
     ASSERT_EQ(list.elements.size(), 2u);
     EXPECT_EQ(list.elements[0].kind, PlistObject::Kind::Date);
     EXPECT_EQ(list.elements[0].text, "2014-05-01T10:00:00Z");
@@ -127,11 +264,12 @@ TEST(PropertyListTest, StringsWithLineBreaksAndSurroundingSpaceReadBackUnchanged
     }
 }
 
-TEST(PropertyListTest, TextWithANulOrAnotherControlCharacterIsNotWritten)
+TEST(PropertyListTest, TextXMLCannotCarryOrThatIsNotUTF8IsNotWritten)
 {
     const kite::test::ScratchFolder folder("plist");
     const std::string path = (folder.path() / "out.plist").string();
-    for (const std::string& bad : { std::string("a\0b", 3), std::string("bell\a") }) {
+    for (const std::string& bad : { std::string("a\0b", 3), std::string("bell\a"), std::string("caf\xE9"),
+             std::string("\xEF\xBF\xBE"), std::string("\xED\xA0\x80") }) {
         PlistObject asString = PlistObject::makeDictionary();
         asString.entries.emplace_back("key", PlistObject::makeString(bad));
         PlistObject asKey = PlistObject::makeDictionary();
@@ -139,7 +277,9 @@ TEST(PropertyListTest, TextWithANulOrAnotherControlCharacterIsNotWritten)
         testing::internal::CaptureStderr();
         EXPECT_FALSE(writePropertyList(path, asString));
         EXPECT_FALSE(writePropertyList(path, asKey));
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot carry"), std::string::npos);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(log.find("cannot carry") != std::string::npos || log.find("not valid UTF-8") != std::string::npos)
+            << log;
     }
     EXPECT_FALSE(std::ifstream(path).good()) << "nothing was written";
 }

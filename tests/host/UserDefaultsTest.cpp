@@ -63,13 +63,61 @@ TEST_F(UserDefaultsTest, ReadsForeignNumbersSafely)
                "<key>huge</key><real>1e300</real>"
                "<key>text</key><string>12</string>"
                "<key>twice</key><integer>1</integer><key>twice</key><integer>2</integer>"
+               "<key>max</key><integer>18446744073709551615</integer>"
                "</dict></plist>");
-    const UserDefaults defaults(path);
+    UserDefaults defaults(path);
     EXPECT_EQ(defaults.integerForKey("wide"), 5);
     EXPECT_EQ(defaults.integerForKey("real"), 3);
     EXPECT_EQ(defaults.integerForKey("huge"), 0);
     EXPECT_FALSE(defaults.integerForKey("text")) << "not a number";
     EXPECT_EQ(defaults.integerForKey("twice"), 2) << "the last entry wins";
+    EXPECT_EQ(defaults.integerForKey("max"), -1) << "2^64 - 1 keeps its low 32 bits";
+    EXPECT_EQ(defaults.boolForKey("max"), true);
+    ASSERT_TRUE(defaults.setInteger("other", 1));
+    EXPECT_NE(fileText(path).find("<integer>18446744073709551615</integer>"), std::string::npos)
+        << "the other program's number is written back as it was";
+}
+
+std::string utf16LE(const std::string& ascii)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii)
+        bytes += std::string { c, '\0' };
+    return bytes;
+}
+
+// Stores edited by other programs: in another encoding, with texts of white space only or in pieces.
+TEST_F(UserDefaultsTest, ReadsStoresOtherProgramsWroteWholeWhateverTheirEncodingAndTexts)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        std::string key;
+    } cases[] = {
+        { "ISO-8859-1",
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><dict><key>h\xE9ros</key>"
+            "<integer>7</integer></dict></plist>",
+            "h\xC3\xA9ros" },
+        { "UTF-16",
+            utf16LE("<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><dict><key>level</key>"
+                    "<integer>7</integer></dict></plist>"),
+            "level" },
+        { "a key of white space", "<plist><dict><key> \n</key><integer>7</integer></dict></plist>", " \n" },
+        { "a key in pieces", "<plist><dict><key>le<!-- x -->v<![CDATA[el]]></key><integer>7</integer></dict></plist>",
+            "level" },
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.what);
+        writeStore(item.text);
+        testing::internal::CaptureStderr();
+        UserDefaults defaults(path);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(defaults.integerForKey(item.key), 7);
+        ASSERT_TRUE(defaults.setBool("other", true));
+        EXPECT_EQ(UserDefaults(path).integerForKey(item.key), 7) << "written back as UTF-8";
+        EXPECT_EQ(fileText(path).find("ISO-8859-1"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(path + ".damaged"));
 }
 
 TEST_F(UserDefaultsTest, DamagedStoresStartEmptyAndTheNextSetRepairsThem)
@@ -185,6 +233,41 @@ TEST_F(UserDefaultsTest, TheLogTellsWhereTheDamageStarts)
     const size_t damage = text.find("<key>heroLock4");
     EXPECT_NE(log.find("from byte " + std::to_string(damage) + " (line 11)"), std::string::npos) << log;
     EXPECT_NE(log.find("\"isFirstTime\", \"ChallengeLevel\", \"heroLock2\""), std::string::npos) << log;
+    EXPECT_NE(log.find("(it is not well-formed XML"), std::string::npos) << log;
+
+    // In UTF-16 the damage is at twice the offset, after the byte-order mark.
+    writeStore(utf16LE(text));
+    testing::internal::CaptureStderr();
+    const UserDefaults wide(path);
+    const std::string wideLog = testing::internal::GetCapturedStderr();
+    EXPECT_NE(wideLog.find("from byte " + std::to_string(2 + 2 * damage) + " (line 11)"), std::string::npos) << wideLog;
+    EXPECT_EQ(wide.integerForKey("ChallengeLevel"), 3);
+}
+
+TEST_F(UserDefaultsTest, TheLogSaysWhyAStoreIsNotReadWhole)
+{
+    std::string nested;
+    for (int i = 0; i < 120; ++i)
+        nested = "<array>" + nested + "</array>";
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        { kStoreStart + "<key>deep</key>" + nested + "</dict></plist>", "(its elements nest more than 100 levels deep" },
+        { "<?xml version=\"1.0\" encoding=\"EBCDIC\"?><plist><dict/></plist>", "(its encoding \"EBCDIC\" is not read" },
+        { kStoreStart + "<key>heroLock4</key><integer>1</integer><key>h\xE9ros</key><true/></dict></plist>",
+            "(it is not valid UTF-8 at byte" },
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.why);
+        writeStore(item.text);
+        testing::internal::CaptureStderr();
+        const UserDefaults defaults(path);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(path + " is damaged from byte"), std::string::npos) << log;
+        EXPECT_NE(log.find(item.why), std::string::npos) << log;
+    }
+    EXPECT_EQ(UserDefaults(path).integerForKey("heroLock4"), 1) << "what comes before a bad byte is kept";
 }
 
 TEST_F(UserDefaultsTest, KeysComeBackExactlyAndWhatTheFileCannotCarryIsRefused)
