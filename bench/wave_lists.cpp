@@ -1,15 +1,18 @@
 // WAVE files with text lists (LIST and INFO chunks): the time to decide whether a file plays.
 //
-// A file made of nothing but empty LIST chunks after its format chunk, at 2, 8 and 32 MB (libsndfile
-// refuses it: its header buffer fills long before a data chunk), and an ordinary 2 MB file with a
-// title list before its samples and another after them. Decide opens each through the sound-file
-// reader, as a sound load does: the walk that finds the lists, then libsndfile through the virtual
-// I/O that hides them. Walk is the walk alone. The lists counter is the number of lists found.
+// A file made of nothing but empty LIST chunks after its format chunk, at 2, 8 and 32 MB, the same of
+// empty JUNK chunks at 32 MB (libsndfile refuses both: its header buffer fills long before a data
+// chunk), and an ordinary 2 MB file with a title list before its samples and another after them.
+// Decide opens each through the sound-file reader, as a sound load does: the walk that finds the
+// lists, then libsndfile, through the virtual I/O that hides them when there are any. Walk is the
+// whole walk alone; the lists counter is the number of lists it finds.
 //
-// The files are written to a temporary folder on first use and removed at the end.
+// The files are written to a scratch folder on first use.
 
 #include "host/AudioFileReader.h"
 #include "host/RiffLists.h"
+#include "tests/support/RiffChunks.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,73 +27,48 @@
 
 namespace {
 
+using Bytes = std::vector<uint8_t>;
+using kite::test::chunk;
+using kite::test::wave;
+
 struct Shape {
     const char* name;
-    bool manyLists;
+    // The chunk repeated after the format chunk to fill the file, or none for an ordinary file.
+    const char* repeated;
     size_t bytes;
 };
 
 constexpr Shape kShapes[] = {
-    { "empty_lists_2MB", true, 2u << 20 },
-    { "empty_lists_8MB", true, 8u << 20 },
-    { "empty_lists_32MB", true, 32u << 20 },
-    { "two_lists_2MB", false, 2u << 20 },
+    { "empty_lists_2MB", "LIST", 2u << 20 },
+    { "empty_lists_8MB", "LIST", 8u << 20 },
+    { "empty_lists_32MB", "LIST", 32u << 20 },
+    { "empty_junk_32MB", "JUNK", 32u << 20 },
+    { "two_lists_2MB", nullptr, 2u << 20 },
 };
 
-void append32(std::string& bytes, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<char>(value >> (8 * i)));
-}
-
-void appendChunk(std::string& bytes, const char* name, const std::string& body)
-{
-    bytes.append(name, 4);
-    append32(bytes, static_cast<uint32_t>(body.size()));
-    bytes += body;
-    if (body.size() & 1)
-        bytes.push_back('\0');
-}
-
 // A WAVE file of the shape, about shape.bytes long: 16-bit mono at 8000 Hz, silent.
-std::string waveBytes(const Shape& shape)
+Bytes waveBytes(const Shape& shape)
 {
-    std::string body = "WAVE";
-    std::string format;
-    for (uint32_t field : { 1u | 1u << 16, 8000u, 16000u, 2u | 16u << 16 })
-        append32(format, field);
-    appendChunk(body, "fmt ", format);
-    std::string title;
-    appendChunk(title, "INAM", std::string("tone\0", 5));
-    if (shape.manyLists) {
-        while (body.size() + 8 <= shape.bytes - 8)
-            appendChunk(body, "LIST", "");
-    } else {
-        appendChunk(body, "LIST", "INFO" + title);
-        appendChunk(body, "data", std::string(shape.bytes - body.size() - 64, '\0'));
-        appendChunk(body, "LIST", "INFO" + title);
+    const Bytes format = kite::test::monoFormatChunk();
+    if (shape.repeated) {
+        const Bytes empty = chunk(shape.repeated, {});
+        Bytes chunks;
+        while (chunks.size() + empty.size() <= shape.bytes - 64)
+            chunks.insert(chunks.end(), empty.begin(), empty.end());
+        return wave("RIFF", { format, chunks });
     }
-    std::string file = "RIFF";
-    append32(file, static_cast<uint32_t>(body.size()));
-    return file + body;
-}
-
-const std::filesystem::path& folder()
-{
-    static const std::filesystem::path path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bench_wave_lists.XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        return std::filesystem::path(made ? made : "");
-    }();
-    return path;
+    const Bytes title = kite::test::titleList();
+    return wave("RIFF", { format, title, chunk("data", Bytes(shape.bytes - 128)), title });
 }
 
 std::string pathOf(const Shape& shape)
 {
-    const std::filesystem::path path = folder() / (std::string(shape.name) + ".wav");
+    static const kite::test::ScratchFolder folder("bench-wave-lists");
+    const std::filesystem::path path = folder.path() / (std::string(shape.name) + ".wav");
     if (!std::filesystem::exists(path)) {
-        const std::string bytes = waveBytes(shape);
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        const Bytes bytes = waveBytes(shape);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     return path.string();
 }
@@ -139,6 +116,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(folder());
     return 0;
 }

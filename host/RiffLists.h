@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace host {
+
+// The walk below reads the file this many bytes at a time.
+constexpr size_t kRiffWalkStepBytes = 16 * 1024;
 
 // Where the LIST and INFO chunks of a WAVE file (RIFF, its big-endian form RIFX, or RF64) begin, in
 // file order; empty for any other file. The chunks are followed by their sizes from the first one,

@@ -8,6 +8,7 @@
 
 #include "host/AudioFileReader.h"
 #include "tests/support/LoopbackAudio.h"
+#include "tests/support/RiffChunks.h"
 
 namespace {
 
@@ -98,11 +99,12 @@ TEST(AudioFileReader, WaveFilesWithTextListsPlayTheirWholeTone)
 {
     // Each file holds the tone of tone_pcm16.wav beside a list: a title padded with NULs, a part
     // with an unprintable name, and a part on which libsndfile loops for ever, in a LIST chunk or a
-    // top-level INFO chunk, before or after the data, in RIFF, RIFX and RF64 files.
+    // top-level INFO chunk, before or after the data, in RIFF, RIFX and RF64 files, and after 1,999
+    // other lists whose headers lie across the ends of the list walk's reads.
     const std::vector<int16_t> tone = decodeAll(kFiles + "tone_pcm16.wav");
     ASSERT_EQ(tone.size(), 160u);
     for (const char* name : { "list_nul_padded.wav", "list_unprintable_name.wav", "list_looping_part.wav",
-             "info_looping_part.wav", "rifx_looping_part.wav", "rf64_looping_part.wav" }) {
+             "info_looping_part.wav", "rifx_looping_part.wav", "rf64_looping_part.wav", "lists_across_steps.wav" }) {
         std::string error;
         EXPECT_EQ(decodeAll(kFiles + name, &error), tone) << name << ": " << error;
     }
@@ -121,31 +123,8 @@ TEST(AudioFileReader, AWaveFileWithTextListsSeeksLikeAnyOther)
     EXPECT_TRUE(std::equal(samples, samples + 60, tone.begin() + 100));
 }
 
-void append32(std::vector<uint8_t>& bytes, uint64_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-// A little-endian chunk: name, size (the body's unless given), body, a pad byte after an odd body.
-std::vector<uint8_t> chunk(const char* name, const std::vector<uint8_t>& body, int64_t size = -1)
-{
-    std::vector<uint8_t> bytes(name, name + 4);
-    append32(bytes, size < 0 ? body.size() : uint64_t(size));
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    if (body.size() & 1)
-        bytes.push_back(0);
-    return bytes;
-}
-
-// A WAVE file of form ("RIFF", "RF64") holding chunks; its size is the true one unless given.
-std::vector<uint8_t> wave(const char* form, std::initializer_list<std::vector<uint8_t>> chunks, int64_t size = -1)
-{
-    std::vector<uint8_t> body = { 'W', 'A', 'V', 'E' };
-    for (const std::vector<uint8_t>& c : chunks)
-        body.insert(body.end(), c.begin(), c.end());
-    return chunk(form, body, size);
-}
+using kite::test::chunk;
+using kite::test::wave;
 
 TEST(AudioFileReader, HostileSizesAroundALoopingListStillEnd)
 {
