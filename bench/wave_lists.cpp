@@ -4,8 +4,9 @@
 // empty JUNK chunks at 32 MB (libsndfile refuses both: its header buffer fills long before a data
 // chunk), and an ordinary 2 MB file with a title list before its samples and another after them.
 // Decide opens each through the sound-file reader, as a sound load does: the walk that finds the
-// lists, then libsndfile, through the virtual I/O that hides them when there are any. Walk is the
-// whole walk alone; the lists counter is the number of lists it finds.
+// lists, then libsndfile, through the virtual I/O that hides them when there are any (the walk goes
+// as far as the library reads). Walk is the walk over the whole file alone; the lists counter is the
+// number of lists it finds.
 //
 // The files are written to a scratch folder on first use.
 
@@ -87,14 +88,14 @@ void BM_Decide(benchmark::State& state, const Shape& shape)
 void BM_Walk(benchmark::State& state, const Shape& shape)
 {
     const int file = open(pathOf(shape).c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat status {};
+    struct stat status { };
     if (file < 0 || fstat(file, &status) != 0) {
         state.SkipWithError("the file could not be written");
         return;
     }
     size_t lists = 0;
     for (auto _ : state)
-        lists = host::riffListOffsets(file, static_cast<uint64_t>(status.st_size)).size();
+        lists = host::RiffLists(file, static_cast<uint64_t>(status.st_size)).startingBefore(status.st_size).size();
     close(file);
     state.counters["lists"] = static_cast<double>(lists);
 }

@@ -8,6 +8,7 @@
 
 #include "host/AudioFileReader.h"
 #include "tests/support/LoopbackAudio.h"
+#include "tests/support/ProcessReads.h"
 #include "tests/support/RiffChunks.h"
 
 namespace {
@@ -172,6 +173,25 @@ TEST(AudioFileReader, HostileSizesAroundALoopingListStillEnd)
         if (c.plays)
             EXPECT_EQ(decoded, expected) << c.name;
     }
+}
+
+TEST(AudioFileReader, AFileOfEmptyListsIsRefusedHavingReadLittleOfIt)
+{
+    if (kite::test::processReads().bytes < 0)
+        GTEST_SKIP() << "this system does not count a process's reads";
+    // 2 MB of empty lists. libsndfile gives up once its header buffer is full, some 64 KB in; the
+    // walk that finds the lists to hide from it goes no further than it reads.
+    const std::vector<uint8_t> empty = chunk("LIST", {});
+    std::vector<uint8_t> lists;
+    for (int i = 0; i < 262144; ++i)
+        lists.insert(lists.end(), empty.begin(), empty.end());
+    const std::string path = audioTestFolder() + "empty_lists.wav";
+    writeBytes(path, wave("RIFF", { kite::test::monoFormatChunk(), lists }));
+    const long before = kite::test::processReads().bytes;
+    std::string error;
+    EXPECT_FALSE(host::AudioFileReader::open(path, &error));
+    EXPECT_LT(kite::test::processReads().bytes - before, 512 * 1024);
+    EXPECT_NE(error.find("not a readable sound file"), std::string::npos) << error;
 }
 
 TEST(AudioFileReader, TheDamagedListTheFuzzerFoundEnds)

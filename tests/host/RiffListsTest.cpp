@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,7 @@ std::vector<uint64_t> walk(const Bytes& bytes)
     const std::string path = audioTestFolder() + "lists.wav";
     writeBytes(path, bytes);
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::vector<uint64_t> lists = host::riffListOffsets(file, bytes.size());
+    std::vector<uint64_t> lists = host::RiffLists(file, bytes.size()).startingBefore(bytes.size());
     close(file);
     return lists;
 }
@@ -80,8 +82,8 @@ TEST(RiffLists, ListsAreFoundAcrossStepsAndUpToWhereTheWalkEnds)
             wave("RIFF", { joined(chunks) }), listOffsets(chunks) });
     }
     // The data size in the ds64 chunk, at its bytes 16 to 24, lies across the end of a step.
-    const std::vector<Bytes> rf64 = { chunk("JUNK", Bytes(kStep - 40)), ds64(320), kFormat,
-        chunk("data", Bytes(320), 0xffffffff), kList };
+    const std::vector<Bytes> rf64
+        = { chunk("JUNK", Bytes(kStep - 40)), ds64(320), kFormat, chunk("data", Bytes(320), 0xffffffff), kList };
     cases.push_back({ "an RF64 data size across the end of a step", wave("RF64", { joined(rf64) }, 0xffffffff),
         listOffsets(rf64) });
     const std::vector<Bytes> padded = { kFormat, chunk("JUNK", { 1, 2, 3 }), kList, kData };
@@ -92,7 +94,8 @@ TEST(RiffLists, ListsAreFoundAcrossStepsAndUpToWhereTheWalkEnds)
         many.push_back(chunk("JUNK", Bytes(i % 5)));
         many.push_back(kList);
     }
-    cases.push_back({ "20,000 lists between chunks of 0 to 4 bytes", wave("RIFF", { joined(many) }), listOffsets(many) });
+    cases.push_back(
+        { "20,000 lists between chunks of 0 to 4 bytes", wave("RIFF", { joined(many) }), listOffsets(many) });
 
     // The walk ends at the end of the file, inside a header, or at a header that names no chunk.
     const Bytes cut = wave("RIFF", { kFormat, kList, kList });
@@ -102,15 +105,17 @@ TEST(RiffLists, ListsAreFoundAcrossStepsAndUpToWhereTheWalkEnds)
         wave("RIFF", { kFormat, kData, chunk("LIST", Bytes(12), 1 << 20) }), listOffsets({ kFormat, kData, kList }) });
     cases.push_back({ "a file cut inside its form", Bytes(cut.begin(), cut.begin() + 10), {} });
     cases.push_back({ "a header that names no chunk",
-        wave("RIFF", { kFormat, kList, chunk("\x01" "abc", Bytes(4)), kList, kData }), listOffsets({ kFormat, kList }) });
+        wave("RIFF", { kFormat, kList, chunk("\001abc", Bytes(4)), kList, kData }), listOffsets({ kFormat, kList }) });
 
     for (const Case& c : cases)
         EXPECT_EQ(walk(c.bytes), c.lists) << c.name;
 }
 
-TEST(RiffLists, AWalkOverManyChunkHeadersReadsTheFileAStepAtATime)
+TEST(RiffLists, TheWalkReadsAStepAtATimeAndNoFurtherThanAsked)
 {
-    // 100,000 empty lists: a read for each header would be 100,000 reads.
+    if (kite::test::processReads().calls < 0)
+        GTEST_SKIP() << "this system does not count a process's reads";
+    // 100,000 empty lists, one every 8 bytes from 36: a read for each header would be 100,000 reads.
     std::vector<Bytes> chunks = { kFormat };
     chunks.insert(chunks.end(), 100000, chunk("LIST", {}));
     const Bytes bytes = wave("RIFF", { joined(chunks) });
@@ -118,16 +123,32 @@ TEST(RiffLists, AWalkOverManyChunkHeadersReadsTheFileAStepAtATime)
     writeBytes(path, bytes);
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(file, 0);
-    const long before = kite::test::processReads().calls;
-    if (before < 0) {
-        close(file);
-        GTEST_SKIP() << "this system does not count a process's reads";
+
+    struct Case {
+        const char* asked;
+        std::function<size_t(host::RiffLists&)> ask;
+        // How far into the file the answer lies, and the lists found.
+        uint64_t reach;
+        size_t lists;
+    };
+    const Case cases[] = {
+        { "every list", [&](host::RiffLists& lists) { return lists.startingBefore(bytes.size()).size(); }, bytes.size(),
+            100000 },
+        { "the lists before 100,000",
+            [](host::RiffLists& lists) {
+                const std::vector<uint64_t>& found = lists.startingBefore(100000);
+                return size_t(std::lower_bound(found.begin(), found.end(), 100000) - found.begin());
+            },
+            100000, 12496 },
+        { "whether there is one", [](host::RiffLists& lists) { return lists.empty() ? size_t(0) : size_t(1); }, 44, 1 },
+    };
+    for (const Case& c : cases) {
+        const long before = kite::test::processReads().calls;
+        host::RiffLists lists(file, bytes.size());
+        EXPECT_EQ(c.ask(lists), c.lists) << c.asked;
+        EXPECT_LE(kite::test::processReads().calls - before, static_cast<long>(c.reach / kStep) + 4) << c.asked;
     }
-    const std::vector<uint64_t> lists = host::riffListOffsets(file, bytes.size());
-    const long reads = kite::test::processReads().calls - before;
     close(file);
-    EXPECT_EQ(lists.size(), 100000u);
-    EXPECT_LE(reads, static_cast<long>(bytes.size() / kStep) + 4);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ inline std::vector<uint8_t> chunk(const char* name, const std::vector<uint8_t>& 
 }
 
 // A WAVE file of form ("RIFF", "RF64") holding chunks; its size is the true one unless given.
-inline std::vector<uint8_t> wave(const char* form, std::initializer_list<std::vector<uint8_t>> chunks, int64_t size = -1)
+inline std::vector<uint8_t> wave(
+    const char* form, std::initializer_list<std::vector<uint8_t>> chunks, int64_t size = -1)
 {
     std::vector<uint8_t> body = { 'W', 'A', 'V', 'E' };
     for (const std::vector<uint8_t>& c : chunks)
