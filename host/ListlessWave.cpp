@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "host/RiffLists.h"
-
 namespace host {
 
 namespace {
@@ -23,18 +21,20 @@ std::unique_ptr<ListlessWave> ListlessWave::open(const std::string& path)
     if (file < 0)
         return nullptr;
     struct stat status;
-    std::vector<uint64_t> lists;
-    if (fstat(file, &status) == 0)
-        lists = riffListOffsets(file, static_cast<uint64_t>(status.st_size));
+    if (fstat(file, &status) != 0) {
+        close(file);
+        return nullptr;
+    }
+    const auto size = static_cast<uint64_t>(status.st_size);
+    RiffLists lists(file, size);
     if (lists.empty()) {
         close(file);
         return nullptr;
     }
-    return std::unique_ptr<ListlessWave>(
-        new ListlessWave(file, static_cast<uint64_t>(status.st_size), std::move(lists)));
+    return std::unique_ptr<ListlessWave>(new ListlessWave(file, size, std::move(lists)));
 }
 
-ListlessWave::ListlessWave(int file, uint64_t size, std::vector<uint64_t> lists)
+ListlessWave::ListlessWave(int file, uint64_t size, RiffLists lists)
     : _file(file), _size(size), _lists(std::move(lists))
 {
 }
@@ -93,8 +93,9 @@ sf_count_t ListlessWave::read(void* bytes, sf_count_t count, void* self)
     // The name of every list the bytes read cover, in whole or in part.
     auto* out = static_cast<unsigned char*>(bytes);
     const uint64_t firstCovered = begin - std::min<uint64_t>(begin, sizeof(kSkippedName) - 1);
-    for (auto list = std::lower_bound(wave._lists.begin(), wave._lists.end(), firstCovered);
-         list != wave._lists.end() && *list < end; ++list) {
+    const std::vector<uint64_t>& lists = wave._lists.startingBefore(end);
+    for (auto list = std::lower_bound(lists.begin(), lists.end(), firstCovered); list != lists.end() && *list < end;
+         ++list) {
         for (uint64_t i = std::max(*list, begin); i < std::min(*list + sizeof(kSkippedName), end); ++i)
             out[i - begin] = static_cast<unsigned char>(kSkippedName[i - *list]);
     }

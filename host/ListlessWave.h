@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "host/RiffLists.h"
 
 namespace host {
 
@@ -26,7 +27,7 @@ public:
     SNDFILE* openInSndfile(SF_INFO* info);
 
 private:
-    ListlessWave(int file, uint64_t size, std::vector<uint64_t> lists);
+    ListlessWave(int file, uint64_t size, RiffLists lists);
 
     static sf_count_t length(void* self);
     static sf_count_t seek(sf_count_t offset, int whence, void* self);
@@ -36,8 +37,8 @@ private:
     int _file;
     uint64_t _size;
     uint64_t _position = 0;
-    // Offsets of the chunks to show as JUNK, in file order.
-    std::vector<uint64_t> _lists;
+    // The chunks to show as JUNK, found as far as the library reads.
+    RiffLists _lists;
 };
 
 }  // namespace host

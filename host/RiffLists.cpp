@@ -13,11 +13,6 @@ constexpr uint64_t kFirstChunk = 12;
 // libsndfile reads this much of an RF64 file's ds64 chunk whatever size the chunk gives itself.
 constexpr uint64_t kDs64ReadBytes = 28;
 
-bool readAt(int file, uint64_t offset, unsigned char* bytes, size_t size)
-{
-    return pread(file, bytes, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
-}
-
 uint32_t read32(const unsigned char* bytes, bool bigEndian)
 {
     if (bigEndian)
@@ -32,44 +27,84 @@ bool namesAChunk(const unsigned char* name)
 
 }  // namespace
 
-std::vector<uint64_t> riffListOffsets(int file, uint64_t fileSize)
+RiffLists::RiffLists(int file, uint64_t fileSize) : _file(file), _fileSize(fileSize), _next(kFirstChunk)
 {
-    std::vector<uint64_t> lists;
-    unsigned char form[kFirstChunk];
-    if (!readAt(file, 0, form, sizeof(form)) || memcmp(form + 8, "WAVE", 4) != 0)
-        return lists;
-    const bool bigEndian = memcmp(form, "RIFX", 4) == 0;
-    const bool rf64 = memcmp(form, "RF64", 4) == 0;
-    if (!bigEndian && !rf64 && memcmp(form, "RIFF", 4) != 0)
-        return lists;
-
-    // An RF64 file's data size is in its ds64 chunk; once one is read, the data chunk's own size is
-    // not used.
-    bool haveDs64 = false;
-    uint64_t ds64DataSize = 0;
-    unsigned char header[kChunkHeaderBytes];
-    for (uint64_t offset = kFirstChunk; offset + kChunkHeaderBytes <= fileSize;) {
-        if (!readAt(file, offset, header, sizeof(header)) || !namesAChunk(header))
-            break;
-        uint64_t size = read32(header + 4, bigEndian);
-        if (memcmp(header, "LIST", 4) == 0 || memcmp(header, "INFO", 4) == 0)
-            lists.push_back(offset);
-        if (rf64 && memcmp(header, "ds64", 4) == 0) {
-            unsigned char dataSize[8];
-            if (readAt(file, offset + kChunkHeaderBytes + 8, dataSize, sizeof(dataSize))) {
-                haveDs64 = true;
-                ds64DataSize = uint64_t(read32(dataSize + 4, false)) << 32 | read32(dataSize, false);
-            }
-            size = std::max(size, kDs64ReadBytes);
-        } else if (rf64 && haveDs64 && memcmp(header, "data", 4) == 0) {
-            size = ds64DataSize;
-        }
-        // A chunk that runs past the end of the file is the last one (its size may be any 64 bits).
-        if (size > fileSize - offset - kChunkHeaderBytes)
-            break;
-        offset += kChunkHeaderBytes + size + (size & 1);
+    const unsigned char* form = bytesAt(0, kFirstChunk);
+    if (!form || memcmp(form + 8, "WAVE", 4) != 0) {
+        endWalk();
+        return;
     }
-    return lists;
+    _bigEndian = memcmp(form, "RIFX", 4) == 0;
+    _rf64 = memcmp(form, "RF64", 4) == 0;
+    if (!_bigEndian && !_rf64 && memcmp(form, "RIFF", 4) != 0)
+        endWalk();
+}
+
+bool RiffLists::empty()
+{
+    while (_lists.empty() && step()) { }
+    return _lists.empty();
+}
+
+const std::vector<uint64_t>& RiffLists::startingBefore(uint64_t end)
+{
+    while (_next < end && step()) { }
+    return _lists;
+}
+
+bool RiffLists::step()
+{
+    if (_ended)
+        return false;
+    const uint64_t offset = _next;
+    const unsigned char* header
+        = offset + kChunkHeaderBytes <= _fileSize ? bytesAt(offset, kChunkHeaderBytes) : nullptr;
+    if (!header || !namesAChunk(header)) {
+        endWalk();
+        return false;
+    }
+    // Kept apart from the buffer, which the ds64 read below may refill.
+    char name[4];
+    memcpy(name, header, sizeof(name));
+    uint64_t size = read32(header + 4, _bigEndian);
+    if (memcmp(name, "LIST", 4) == 0 || memcmp(name, "INFO", 4) == 0)
+        _lists.push_back(offset);
+    if (_rf64 && memcmp(name, "ds64", 4) == 0) {
+        if (const unsigned char* dataSize = bytesAt(offset + kChunkHeaderBytes + 8, 8)) {
+            _haveDs64 = true;
+            _ds64DataSize = uint64_t(read32(dataSize + 4, false)) << 32 | read32(dataSize, false);
+        }
+        size = std::max(size, kDs64ReadBytes);
+    } else if (_rf64 && _haveDs64 && memcmp(name, "data", 4) == 0) {
+        size = _ds64DataSize;
+    }
+    // A chunk that runs past the end of the file is the last one (its size may be any 64 bits).
+    if (size > _fileSize - offset - kChunkHeaderBytes) {
+        endWalk();
+        return false;
+    }
+    _next = offset + kChunkHeaderBytes + size + (size & 1);
+    return true;
+}
+
+void RiffLists::endWalk()
+{
+    _ended = true;
+    _buffer = {};
+}
+
+const unsigned char* RiffLists::bytesAt(uint64_t offset, size_t size)
+{
+    // A step from the first byte the buffer does not hold: a system call per step, not per header.
+    if (offset < _bufferStart || offset - _bufferStart + size > _buffered) {
+        _buffer.resize(kRiffWalkStepBytes);
+        const ssize_t got = pread(_file, _buffer.data(), _buffer.size(), static_cast<off_t>(offset));
+        _bufferStart = offset;
+        _buffered = got > 0 ? static_cast<size_t>(got) : 0;
+        if (size > _buffered)
+            return nullptr;
+    }
+    return _buffer.data() + (offset - _bufferStart);
 }
 
 }  // namespace host

@@ -8,6 +8,8 @@
 
 #include "host/AudioFileReader.h"
 #include "tests/support/LoopbackAudio.h"
+#include "tests/support/ProcessReads.h"
+#include "tests/support/RiffChunks.h"
 
 namespace {
 
@@ -98,11 +100,12 @@ TEST(AudioFileReader, WaveFilesWithTextListsPlayTheirWholeTone)
 {
     // Each file holds the tone of tone_pcm16.wav beside a list: a title padded with NULs, a part
     // with an unprintable name, and a part on which libsndfile loops for ever, in a LIST chunk or a
-    // top-level INFO chunk, before or after the data, in RIFF, RIFX and RF64 files.
+    // top-level INFO chunk, before or after the data, in RIFF, RIFX and RF64 files, and after 1,999
+    // other lists whose headers lie across the ends of the list walk's reads.
     const std::vector<int16_t> tone = decodeAll(kFiles + "tone_pcm16.wav");
     ASSERT_EQ(tone.size(), 160u);
     for (const char* name : { "list_nul_padded.wav", "list_unprintable_name.wav", "list_looping_part.wav",
-             "info_looping_part.wav", "rifx_looping_part.wav", "rf64_looping_part.wav" }) {
+             "info_looping_part.wav", "rifx_looping_part.wav", "rf64_looping_part.wav", "lists_across_steps.wav" }) {
         std::string error;
         EXPECT_EQ(decodeAll(kFiles + name, &error), tone) << name << ": " << error;
     }
@@ -121,31 +124,8 @@ TEST(AudioFileReader, AWaveFileWithTextListsSeeksLikeAnyOther)
     EXPECT_TRUE(std::equal(samples, samples + 60, tone.begin() + 100));
 }
 
-void append32(std::vector<uint8_t>& bytes, uint64_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-// A little-endian chunk: name, size (the body's unless given), body, a pad byte after an odd body.
-std::vector<uint8_t> chunk(const char* name, const std::vector<uint8_t>& body, int64_t size = -1)
-{
-    std::vector<uint8_t> bytes(name, name + 4);
-    append32(bytes, size < 0 ? body.size() : uint64_t(size));
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    if (body.size() & 1)
-        bytes.push_back(0);
-    return bytes;
-}
-
-// A WAVE file of form ("RIFF", "RF64") holding chunks; its size is the true one unless given.
-std::vector<uint8_t> wave(const char* form, std::initializer_list<std::vector<uint8_t>> chunks, int64_t size = -1)
-{
-    std::vector<uint8_t> body = { 'W', 'A', 'V', 'E' };
-    for (const std::vector<uint8_t>& c : chunks)
-        body.insert(body.end(), c.begin(), c.end());
-    return chunk(form, body, size);
-}
+using kite::test::chunk;
+using kite::test::wave;
 
 TEST(AudioFileReader, HostileSizesAroundALoopingListStillEnd)
 {
@@ -193,6 +173,25 @@ TEST(AudioFileReader, HostileSizesAroundALoopingListStillEnd)
         if (c.plays)
             EXPECT_EQ(decoded, expected) << c.name;
     }
+}
+
+TEST(AudioFileReader, AFileOfEmptyListsIsRefusedHavingReadLittleOfIt)
+{
+    if (kite::test::processReads().bytes < 0)
+        GTEST_SKIP() << "this system does not count a process's reads";
+    // 2 MB of empty lists. libsndfile gives up once its header buffer is full, some 64 KB in; the
+    // walk that finds the lists to hide from it goes no further than it reads.
+    const std::vector<uint8_t> empty = chunk("LIST", {});
+    std::vector<uint8_t> lists;
+    for (int i = 0; i < 262144; ++i)
+        lists.insert(lists.end(), empty.begin(), empty.end());
+    const std::string path = audioTestFolder() + "empty_lists.wav";
+    writeBytes(path, wave("RIFF", { kite::test::monoFormatChunk(), lists }));
+    const long before = kite::test::processReads().bytes;
+    std::string error;
+    EXPECT_FALSE(host::AudioFileReader::open(path, &error));
+    EXPECT_LT(kite::test::processReads().bytes - before, 512 * 1024);
+    EXPECT_NE(error.find("not a readable sound file"), std::string::npos) << error;
 }
 
 TEST(AudioFileReader, TheDamagedListTheFuzzerFoundEnds)

@@ -16,6 +16,10 @@ committed.
       loops for ever: in a LIST chunk before the data, in a top-level INFO chunk after the data, in
       a big-endian RIFX file, and after the data of an RF64 file (whose data size is in its ds64
       chunk)
+  lists_across_steps.wav
+      2,000 INFO lists before the data, titled with 1 to 7 letters (the odd ones padded), with
+      padding chunks that lay a list's header across the end of each of the list walk's 16 KB
+      reads, by 2, 4 and 6 bytes; the last list has the looping part
 """
 import math
 import struct
@@ -23,6 +27,8 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 RATE = 8000
+# The list walk reads a file this many bytes at a time (host::kRiffWalkStepBytes).
+WALK_STEP = 16384
 
 
 def tone_samples():
@@ -64,6 +70,29 @@ def rf64_with_list_after_data():
     return b"RF64" + struct.pack("<I", 0xFFFFFFFF) + b"WAVE" + ds64 + rest
 
 
+def lists_across_steps(order):
+    """2,000 lists after the format chunk (which ends at 36). The walk reads a step from the first
+    header the last step did not hold whole; a padding chunk before the end of each step puts the
+    next list's header across it, by 2, 4 and 6 bytes in turn."""
+    chunks = []
+    offset, step_start = 36, 0
+    overhang = 2
+    for i in range(2000):
+        title = b"t" * (i % 7 + 1)
+        listed = looping_list(order) if i == 1999 else text_list(order, b"LIST", b"INFO", [chunk(order, b"INAM", title)])
+        step_end = step_start + WALK_STEP
+        if offset + 8 + len(listed) + 8 > step_end - overhang:
+            # A padding chunk that puts the list's header across the end of the step.
+            padding = chunk(order, b"JUNK", bytes(step_end - overhang - offset - 8))
+            chunks.append(padding)
+            offset += len(padding)
+            step_start = offset
+            overhang = overhang % 6 + 2
+        chunks.append(listed)
+        offset += len(listed)
+    return b"".join(chunks)
+
+
 def main():
     little = "<"
     data = chunk(little, b"data", data_body(little))
@@ -78,6 +107,7 @@ def main():
         "info_looping_part.wav": riff(little, fmt_chunk(little), data, looping_list(little, b"INFO")),
         "rifx_looping_part.wav": riff(">", fmt_chunk(">"), looping_list(">"), chunk(">", b"data", data_body(">"))),
         "rf64_looping_part.wav": rf64_with_list_after_data(),
+        "lists_across_steps.wav": riff(little, fmt_chunk(little), lists_across_steps(little), data),
     }
     for name, contents in files.items():
         (HERE / name).write_bytes(contents)
