@@ -172,8 +172,8 @@ bool Image::initFromMemory(const unsigned char* data, ssize_t dataLen)
 
     unsigned char* unpacked = nullptr;
     ssize_t unpackedLen = 0;
-    const bool container = ZipUtils::isKTZBuffer(data, dataLen);
-    if (container) {
+    const bool inContainer = ZipUtils::isKTZBuffer(data, dataLen);
+    if (inContainer) {
         // An enciphered container is deciphered in place: work on a copy, not on the caller's bytes.
         MallocBuffer container(static_cast<unsigned char*>(std::malloc(size_t(dataLen))));
         if (!container)
@@ -190,7 +190,7 @@ bool Image::initFromMemory(const unsigned char* data, ssize_t dataLen)
     }
     MallocBuffer owner(unpacked);
     if (!unpacked || unpackedLen <= 0)
-        return refuse(container ? "its KTZ container does not unpack" : "its gzip data inflates to nothing");
+        return refuse(inContainer ? "its KTZ container does not unpack" : "its gzip data inflates to nothing");
     return decode(unpacked, unpackedLen);
 }
 

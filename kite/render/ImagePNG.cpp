@@ -124,10 +124,8 @@ bool readPng(PngDecode& decode)
     png_read_info(png, info);
     decode.width = png_get_image_width(png, info);
     decode.height = png_get_image_height(png, info);
-    if (decode.width > imagebytes::kMaxDecodedSide || decode.height > imagebytes::kMaxDecodedSide) {
-        return decode.fail("the PNG is " + std::to_string(decode.width) + " x " + std::to_string(decode.height)
-            + " pixels, more than " + std::to_string(imagebytes::kMaxDecodedSide) + " a side");
-    }
+    if (decode.width > imagebytes::kMaxDecodedSide || decode.height > imagebytes::kMaxDecodedSide)
+        return decode.fail(imagebytes::oversizeRefusal("PNG", decode.width, decode.height));
     const int bitDepth = png_get_bit_depth(png, info);
     const int colourType = png_get_color_type(png, info);
     if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)

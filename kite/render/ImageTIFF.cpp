@@ -130,7 +130,7 @@ bool Image::initWithTiffData(const unsigned char* data, ssize_t dataLen)
     if (width == 0 || height == 0)
         return refuse("the TIFF declares an empty size");
     if (width > imagebytes::kMaxDecodedSide || height > imagebytes::kMaxDecodedSide)
-        return refuse("the TIFF is %u x %u pixels, more than %u a side", width, height, imagebytes::kMaxDecodedSide);
+        return refuse("%s", imagebytes::oversizeRefusal("TIFF", width, height).c_str());
 
     const size_t bytes = size_t(width) * height * 4;
     _renderFormat = Texture2D::PixelFormat::RGBA8888;

@@ -1,5 +1,6 @@
 // WebP through libwebp, decoded straight into the image's buffer.
 #include "kite/render/Image.h"
+#include "kite/render/ImageBytes.h"
 
 #include <cstdlib>
 #include <webp/decode.h>
@@ -37,11 +38,14 @@ bool Image::initWithWebpData(const unsigned char* data, ssize_t dataLen)
         return refuse("%s", statusRefusal(headerStatus));
     if (config.input.has_animation)
         return refuse("the WebP is animated, which is not read");
-    // WebP sides are at most 16383, so the buffer size cannot overflow.
+    // An extended file declares a canvas of up to 2^24 pixels a side before any picture data: the
+    // sides are checked before its pixels are allocated.
     const int width = config.input.width;
     const int height = config.input.height;
     if (width <= 0 || height <= 0)
         return refuse("the WebP declares an empty size");
+    if (uint32_t(width) > imagebytes::kMaxDecodedSide || uint32_t(height) > imagebytes::kMaxDecodedSide)
+        return refuse("%s", imagebytes::oversizeRefusal("WebP", uint32_t(width), uint32_t(height)).c_str());
 
     const size_t bytes = size_t(width) * size_t(height) * 4;
     _data = static_cast<unsigned char*>(std::malloc(bytes));

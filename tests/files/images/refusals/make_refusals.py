@@ -4,7 +4,8 @@ folder; it reads the sample images of the folder above.
 
 - huge_*: a length declared inside the file far beyond its bytes (about a gigabyte), which a decoder
   must not allocate before it finds the bytes missing.
-- kinds that are not read: a CMYK JPEG, colour-mapped and run-length grey TGAs, an animated WebP.
+- kinds that are not read: a CMYK JPEG, colour-mapped and run-length grey TGAs, an animated WebP, a PNG
+  wider than any texture.
 - damaged files: samples cut short or with a broken checksum.
 """
 import struct
@@ -54,6 +55,10 @@ write("huge_strips.tif", tiff([(256, 4, 1, 1), (257, 4, 1, 1), (258, 3, 1, 8), (
 vp8x = b"VP8X" + struct.pack("<I", 10) + bytes([0x20, 0, 0, 0]) + (0).to_bytes(3, "little") * 2
 write("huge_iccp.webp", b"RIFF" + struct.pack("<I", HUGE + 30) + b"WEBP" + vp8x + b"ICCP"
       + struct.pack("<I", HUGE) + b"hostile!")
+
+# WebP: an extended file whose canvas declares 2^24 x 16 pixels (a gigabyte of RGBA), and no picture.
+write("huge_canvas.webp", b"RIFF" + struct.pack("<I", 22) + b"WEBP" + b"VP8X" + struct.pack("<I", 10) + bytes(4)
+      + (0xFFFFFF).to_bytes(3, "little") + (15).to_bytes(3, "little"))
 
 # PVR version 3: metadata that declares about a gigabyte.
 write("huge_metadata.pvr", struct.pack("<IIQIIIIIIIII", 0x03525650, 0, 0x0808080861626772, 0, 0, 1, 1, 1, 1, 1,
@@ -106,6 +111,10 @@ animation = (riff_chunk(b"VP8X", bytes([0x12, 0, 0, 0]) + (1).to_bytes(3, "littl
              + riff_chunk(b"ANIM", bytes(4) + struct.pack("<H", 0))
              + riff_chunk(b"ANMF", frame_header + picture) * 2)
 write("animated.webp", b"RIFF" + struct.pack("<I", 4 + len(animation)) + b"WEBP" + animation)
+
+# PNG, one pixel wider than the widest image that is read; refused from its header.
+write("too_wide.png", PNG_SIGNATURE + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 16385, 1, 8, 0, 0, 0, 0))
+      + png_chunk(b"IDAT", zlib.compress(bytes(16386))) + png_chunk(b"IEND", b""))
 
 # Damaged: samples cut short (each keeps its header, so that its own loader refuses it), a PNG whose
 # pixel data fails its checksum, bytes of no format at all.
