@@ -184,7 +184,7 @@ bool ParticleSystem::loadEmbeddedTexture(const std::string& base64Text, const st
         texture = cache ? cache->addImage(image, key) : nullptr;
     } else {
         log("ParticleSystem: the embedded image of %s does not decode: %s", _plistFile.c_str(),
-            image ? image->getRefusal().c_str() : "its base64 and gzip wrapping does not unpack");
+            image ? image->getRefusal().c_str() : "its base64 and gzip or zlib wrapping does not unpack");
     }
     if (image)
         image->release();
