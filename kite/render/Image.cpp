@@ -3,12 +3,15 @@
 #include "kite/core/Configuration.h"
 #include "kite/core/Data.h"
 #include "kite/core/FileUtils.h"
+#include "kite/core/Log.h"
 #include "kite/core/ZipUtils.h"
 #include "kite/render/ImageBytes.h"
 #include "kite/render/decoders/ETC1.h"
 #include "kite/render/decoders/ImageByteCount.h"
 #include "kite/render/decoders/TGA.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -92,6 +95,45 @@ void Image::resetPixels()
     _hasPremultipliedAlpha = true;
 }
 
+bool Image::refuse(const char* format, ...)
+{
+    if (!_refusal.empty())
+        return false;
+    char why[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(why, sizeof why, format, args);
+    va_end(args);
+    _refusal = why;
+    return false;
+}
+
+const char* Image::formatName() const
+{
+    switch (_fileType) {
+    case Format::JPG:
+        return "JPEG";
+    case Format::PNG:
+        return "PNG";
+    case Format::TIFF:
+        return "TIFF";
+    case Format::WEBP:
+        return "WebP";
+    case Format::PVR:
+        return "PVR";
+    case Format::ETC:
+        return "PKM";
+    case Format::S3TC:
+        return "DDS";
+    case Format::ATITC:
+        return "KTX";
+    case Format::TGA:
+        return "TGA";
+    default:
+        return "image";
+    }
+}
+
 bool Image::initFromFile(const std::string& path)
 {
     FileUtils* fileUtils = FileUtils::getInstance();
@@ -99,7 +141,7 @@ bool Image::initFromFile(const std::string& path)
         return false;
     _filePath = fileUtils->fullPathForFilename(path);
     Data data = fileUtils->getDataFromFile(_filePath);
-    return initFromMemory(data.getBytes(), data.getSize());
+    return loadFileData(data.getBytes(), data.getSize());
 }
 
 bool Image::setFilePathAndLoad(const std::string& fullPath)
@@ -108,36 +150,47 @@ bool Image::setFilePathAndLoad(const std::string& fullPath)
     // thread calls this.
     _filePath = fullPath;
     Data data = FileUtils::getDataFromFullPath(_filePath);
-    return initFromMemory(data.getBytes(), data.getSize());
+    return loadFileData(data.getBytes(), data.getSize());
+}
+
+bool Image::loadFileData(const unsigned char* data, ssize_t dataLen)
+{
+    if (initFromMemory(data, dataLen))
+        return true;
+    // The image is the one floor that knows why; the texture cache and the nodes above it stay quiet.
+    log("Image: cannot read \"%s\": %s", _filePath.c_str(), _refusal.c_str());
+    return false;
 }
 
 bool Image::initFromMemory(const unsigned char* data, ssize_t dataLen)
 {
     resetPixels();
     _fileType = Format::UNKNOWN;
+    _refusal.clear();
     if (!data || dataLen < 1)
-        return false;
+        return refuse("the file is empty or cannot be read");
 
     unsigned char* unpacked = nullptr;
     ssize_t unpackedLen = 0;
-    if (ZipUtils::isKTZBuffer(data, dataLen)) {
+    const bool inContainer = ZipUtils::isKTZBuffer(data, dataLen);
+    if (inContainer) {
         // An enciphered container is deciphered in place: work on a copy, not on the caller's bytes.
         MallocBuffer container(static_cast<unsigned char*>(std::malloc(size_t(dataLen))));
         if (!container)
-            return false;
+            return refuse("no memory for a copy of its KTZ container");
         std::memcpy(container.get(), data, size_t(dataLen));
         unpackedLen = ZipUtils::inflateKTZBuffer(container.get(), dataLen, &unpacked);
     } else if (ZipUtils::isGZipBuffer(data, dataLen)) {
         if (ZipUtils::inflateMemoryWithHint(
                 data, dataLen, &unpacked, &unpackedLen, kInflateHint, imagebytes::kMaxInflatedBytes)
             != 0)
-            return false;
+            return refuse("its gzip data does not inflate, or inflates past %zu bytes", imagebytes::kMaxInflatedBytes);
     } else {
         return decode(data, dataLen);
     }
     MallocBuffer owner(unpacked);
     if (!unpacked || unpackedLen <= 0)
-        return false;
+        return refuse(inContainer ? "its KTZ container does not unpack" : "its gzip data inflates to nothing");
     return decode(unpacked, unpackedLen);
 }
 
@@ -161,10 +214,8 @@ bool Image::decode(const unsigned char* data, ssize_t dataLen)
         return initWithS3TCData(data, dataLen);
     case Format::ATITC:
         return initWithATITCData(data, dataLen);
-    default: {
-        std::unique_ptr<tImageTGA> tga = tgaLoadBuffer(data, size_t(dataLen));
-        return tga && tga->status == TGAStatus::OK && initWithTGAData(tga.get());
-    }
+    default:
+        return initWithUnrecognisedData(data, dataLen);
     }
 }
 
@@ -195,13 +246,14 @@ bool Image::initWithRawRGBA(
     const unsigned char* data, ssize_t dataLen, int width, int height, int bitsPerComponent, bool preMulti)
 {
     resetPixels();
+    _refusal.clear();
     size_t bytes = 0;
     if (!data || width <= 0 || height <= 0 || !imageByteCount(width, height, 4, bytes) || dataLen < 0
         || size_t(dataLen) < bytes)
-        return false;
+        return refuse("%zd bytes are no %d x %d RGBA8888 pixels", dataLen, width, height);
     _data = static_cast<unsigned char*>(std::malloc(bytes));
     if (!_data)
-        return false;
+        return refuse("no memory for %zu bytes of pixels", bytes);
     std::memcpy(_data, data, bytes);
     _dataLen = ssize_t(bytes);
     _width = width;

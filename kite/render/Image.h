@@ -22,6 +22,7 @@ struct tImageTGA;
 //
 // Image files come from outside the program: every loader checks what it reads against the bytes it
 // has, and a short or corrupt file fails (false) instead of producing pixels from outside its buffer.
+// A failed load keeps why (getRefusal); loading a file also says it, once, through kite::log.
 // An image is used by one thread at a time; decoding is safe on a loading thread.
 class Image : public Ref {
 public:
@@ -45,13 +46,15 @@ public:
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
-    // Resolves path through FileUtils, reads the whole file and decodes it.
+    // Resolves path through FileUtils, reads the whole file and decodes it. A file that cannot be read
+    // or decoded is logged with why.
     bool initFromFile(const std::string& path);
     // The same for a path that is already full; does not touch the resolver's cache, so it may run on
     // the texture cache's loading thread.
     bool setFilePathAndLoad(const std::string& fullPath);
     // Unwraps gzip or a "KTZ!"/"KTZp" container, recognises the format and decodes. The bytes are not
-    // changed (an enciphered container is deciphered in a copy).
+    // changed (an enciphered container is deciphered in a copy). Nothing is logged: the caller knows
+    // where the bytes came from and says so with getRefusal.
     bool initFromMemory(const unsigned char* data, ssize_t dataLen);
     // Copies width x height RGBA8888 pixels; false for an empty size or fewer than width x height x 4
     // bytes. bitsPerComponent is not used.
@@ -69,6 +72,9 @@ public:
     int getNumberOfMipmaps() const { return _numberOfMipmaps; }
     bool hasPremultipliedAlpha() const { return _hasPremultipliedAlpha; }
     const std::string& getFilePath() const { return _filePath; }
+    // Why the last load failed, a phrase naming the format ("the TGA is colour-mapped (type 1), which is
+    // not read"); empty after a load that succeeded.
+    const std::string& getRefusal() const { return _refusal; }
 
     // Whether the render format is a compressed one of the pixel-format table.
     bool isCompressed() const;
@@ -94,11 +100,20 @@ protected:
     bool initWithATITCData(const unsigned char* data, ssize_t dataLen);
     // Takes over the record's pixels (leaving it none).
     bool initWithTGAData(tImageTGA* tgaData);
+    // Reads data that announces no format as a TGA, the only format without a signature.
+    bool initWithUnrecognisedData(const unsigned char* data, ssize_t dataLen);
 
     // Multiplies each colour channel of RGBA8888 pixels by their alpha: (c x (a + 1)) >> 8.
     void premultipliedAlpha();
 
 private:
+    // Decodes a file's bytes, saying once why when they cannot be had.
+    bool loadFileData(const unsigned char* data, ssize_t dataLen);
+    // Keeps why the load fails (the first reason found, which is the most precise) and returns false.
+    bool refuse(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The name of the file type, as the refusals say it ("PNG", "DDS").
+    const char* formatName() const;
+
     // Where one mip level lies in a compressed payload, and its size in pixels.
     struct CompressedLevel {
         int width;
@@ -113,9 +128,9 @@ private:
     using LevelSizer = std::function<bool(uint32_t width, uint32_t height, size_t& bytes)>;
 
     // Lays out levelCount levels from width x height, halving the sides from one to the next, each
-    // `gap` bytes past the end of the one before; false when a level does not fit in `available` bytes.
-    static bool layOutLevels(uint32_t width, uint32_t height, uint32_t levelCount, const LevelSizer& sizeLevel,
-        size_t gap, size_t available, std::vector<CompressedLevel>& levels);
+    // `gap` bytes past the end of the one before; refused when a level does not fit in `available` bytes.
+    bool layOutLevels(uint32_t width, uint32_t height, uint32_t levelCount, const LevelSizer& sizeLevel, size_t gap,
+        size_t available, std::vector<CompressedLevel>& levels);
     // Recognises the format and runs its loader; data that announces none is tried as a TGA.
     bool decode(const unsigned char* data, ssize_t dataLen);
     // Frees the pixels and levels and returns their fields to the values of a new image; the file type
@@ -157,6 +172,7 @@ private:
     int _numberOfMipmaps = 0;
     bool _hasPremultipliedAlpha = true;
     std::string _filePath;
+    std::string _refusal;
 };
 
 }  // namespace kite

@@ -3,13 +3,21 @@
 // What the image loaders share for reading file headers and sizing what they decode.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace kite::imagebytes {
 
-// The largest side a library-decoded image (PNG, JPEG, TIFF) may have: no texture is larger on the
+// The largest side a library-decoded image (PNG, JPEG, TIFF, WebP) may have: no texture is larger on the
 // GPUs the engine runs on, and it bounds what a forged header can make a decoder allocate (1 GiB of
 // RGBA at most) while keeping width x height x 4 far from overflow.
 constexpr uint32_t kMaxDecodedSide = 16384;
+
+// Why an image of width x height whose sides pass kMaxDecodedSide is refused; format names it ("PNG").
+inline std::string oversizeRefusal(const char* format, uint32_t width, uint32_t height)
+{
+    return std::string("the ") + format + " is " + std::to_string(width) + " x " + std::to_string(height)
+        + " pixels, more than " + std::to_string(kMaxDecodedSide) + " a side";
+}
 
 // The most bytes compressed image data may inflate to: what the largest accepted image needs. A small
 // gzip file could otherwise unpack to gigabytes before any decoder looks at it.

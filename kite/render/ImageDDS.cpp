@@ -52,11 +52,11 @@ bool decodeS3TCLevel(const uint8_t* encoded, size_t encodedLength, uint8_t* deco
 bool Image::initWithS3TCData(const unsigned char* data, ssize_t dataLen)
 {
     if (!data || dataLen < ssize_t(kHeaderSize))
-        return false;
+        return refuse("the DDS ends inside its %zu-byte header", kHeaderSize);
     // Other block formats would decode to nothing: they are refused rather than shown blank.
     const S3TCKind* kind = findKind(data + kFourCCOffset);
     if (!kind)
-        return false;
+        return refuse("the DDS's block format is none of DXT1, DXT3 and DXT5");
     Configuration* configuration = Configuration::getInstance();
     return loadBlockLevels({ readLittleEndian32(data + kWidthOffset), readLittleEndian32(data + kHeightOffset),
         readLittleEndian32(data + kMipmapCountOffset), kind->blockBytes, 0, data + kHeaderSize,

@@ -8,6 +8,7 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jerror.h>
 #include <jpeglib.h>
+#include <string>
 
 namespace kite {
 
@@ -22,12 +23,16 @@ constexpr long kMaxWorkingMemory = 512L * 1024 * 1024;
 struct JpegErrorManager {
     jpeg_error_mgr manager;
     jmp_buf jump;
+    // libjpeg's message for the error that ended the decode.
+    char message[JMSG_LENGTH_MAX];
 };
 
-// Errors jump back into the decoder; nothing is printed.
+// Errors are kept for the refusal and jump back into the decoder; nothing is printed.
 void jpegErrorExit(j_common_ptr info)
 {
-    std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1);
+    auto* error = reinterpret_cast<JpegErrorManager*>(info->err);
+    error->manager.format_message(info, error->message);
+    std::longjmp(error->jump, 1);
 }
 
 // Warnings that mean pixels are missing or made up fail the decode: a truncated or corrupt file must
@@ -55,6 +60,8 @@ struct JpegDecode {
     unsigned char* pixels = nullptr;
     size_t pixelBytes = 0;
     bool created = false;
+    // Why the decode failed.
+    std::string refusal;
 
     ~JpegDecode()
     {
@@ -62,7 +69,22 @@ struct JpegDecode {
         if (created)
             jpeg_destroy_decompress(&info);
     }
+
+    bool fail(std::string why)
+    {
+        refusal = std::move(why);
+        return false;
+    }
 };
+
+// What libjpeg's error means for the file.
+std::string libraryRefusal(const JpegErrorManager& error)
+{
+    // Working memory beyond the limit would need a backing store, which the library has not.
+    if (error.manager.msg_code == JERR_NO_BACKING_STORE)
+        return "the JPEG needs more than " + std::to_string(kMaxWorkingMemory / (1024 * 1024)) + " MB to decode";
+    return std::string("the JPEG does not decode (libjpeg: ") + error.message + ")";
+}
 
 bool readJpeg(JpegDecode& decode, const unsigned char* data, size_t dataLen)
 {
@@ -71,7 +93,7 @@ bool readJpeg(JpegDecode& decode, const unsigned char* data, size_t dataLen)
     decode.error.manager.error_exit = jpegErrorExit;
     decode.error.manager.emit_message = jpegEmitMessage;
     if (setjmp(decode.error.jump))
-        return false;
+        return decode.fail(libraryRefusal(decode.error));
 
     jpeg_create_decompress(&info);
     decode.created = true;
@@ -79,7 +101,12 @@ bool readJpeg(JpegDecode& decode, const unsigned char* data, size_t dataLen)
     jpeg_mem_src(&info, data, static_cast<unsigned long>(dataLen));
     jpeg_read_header(&info, TRUE);
     if (info.image_width > imagebytes::kMaxDecodedSide || info.image_height > imagebytes::kMaxDecodedSide)
-        return false;
+        return decode.fail(imagebytes::oversizeRefusal("JPEG", info.image_width, info.image_height));
+    // The library turns no four-channel colour into RGB.
+    if (info.jpeg_color_space == JCS_CMYK)
+        return decode.fail("the JPEG is CMYK, which is not read");
+    if (info.jpeg_color_space == JCS_YCCK)
+        return decode.fail("the JPEG is YCCK, which is not read");
     if (info.jpeg_color_space != JCS_GRAYSCALE)
         info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
@@ -88,11 +115,11 @@ bool readJpeg(JpegDecode& decode, const unsigned char* data, size_t dataLen)
     decode.pixelBytes = rowBytes * info.output_height;
     decode.pixels = static_cast<unsigned char*>(std::malloc(decode.pixelBytes > 0 ? decode.pixelBytes : 1));
     if (!decode.pixels)
-        return false;
+        return decode.fail("no memory for the JPEG's " + std::to_string(decode.pixelBytes) + " bytes of pixels");
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = decode.pixels + info.output_scanline * rowBytes;
         if (jpeg_read_scanlines(&info, &row, 1) != 1)
-            return false;
+            return decode.fail("the JPEG ends early");
     }
     return true;
 }
@@ -102,10 +129,10 @@ bool readJpeg(JpegDecode& decode, const unsigned char* data, size_t dataLen)
 bool Image::initWithJpgData(const unsigned char* data, ssize_t dataLen)
 {
     if (!data || dataLen <= 0)
-        return false;
+        return refuse("the JPEG is empty");
     JpegDecode decode;
     if (!readJpeg(decode, data, size_t(dataLen)))
-        return false;
+        return refuse("%s", decode.refusal.c_str());
 
     _renderFormat = decode.info.out_color_space == JCS_GRAYSCALE ? PixelFormat::I8 : PixelFormat::RGB888;
     _width = int(decode.info.output_width);

@@ -53,16 +53,17 @@ bool decodeATCLevel(const uint8_t* encoded, size_t encodedLength, uint8_t* decod
 bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen)
 {
     if (!data || dataLen < ssize_t(kHeaderSize))
-        return false;
+        return refuse("the KTX ends inside its %zu-byte header", kHeaderSize);
     // A KTX of another internal format would decode to nothing: it is refused.
-    const ATCKind* kind = findKind(readLittleEndian32(data + kInternalFormatOffset));
+    const uint32_t internalFormat = readLittleEndian32(data + kInternalFormatOffset);
+    const ATCKind* kind = findKind(internalFormat);
     if (!kind)
-        return false;
+        return refuse("the KTX's internal format 0x%x is not one of ATC", internalFormat);
     // The first level's size field is skipped with the header; the payload starts at its pixels.
-    const uint64_t payloadOffset
-        = uint64_t(kHeaderSize) + readLittleEndian32(data + kKeyValueLengthOffset) + kLevelSizeField;
+    const uint32_t keyValueLength = readLittleEndian32(data + kKeyValueLengthOffset);
+    const uint64_t payloadOffset = uint64_t(kHeaderSize) + keyValueLength + kLevelSizeField;
     if (payloadOffset > uint64_t(dataLen))
-        return false;
+        return refuse("the KTX declares %u bytes of key-value data, past the end of the file", keyValueLength);
     Configuration* configuration = Configuration::getInstance();
     return loadBlockLevels({ readLittleEndian32(data + kWidthOffset), readLittleEndian32(data + kHeightOffset),
         readLittleEndian32(data + kMipmapCountOffset), kind->blockBytes, kLevelSizeField, data + payloadOffset,

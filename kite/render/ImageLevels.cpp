@@ -16,8 +16,10 @@ bool Image::layOutLevels(uint32_t width, uint32_t height, uint32_t levelCount, c
     size_t offset = 0;
     for (uint32_t i = 0; i < levelCount; ++i) {
         size_t length = 0;
-        if (!sizeLevel(width, height, length) || offset > available || length > available - offset)
-            return false;
+        if (!sizeLevel(width, height, length) || offset > available || length > available - offset) {
+            return refuse(
+                "the %s ends before its level %u (%u x %u pixels) does", formatName(), unsigned(i), width, height);
+        }
         levels.push_back({ int(width), int(height), offset, length });
         offset += length + gap;
         width = imagebytes::halveSide(width);
@@ -29,7 +31,7 @@ bool Image::layOutLevels(uint32_t width, uint32_t height, uint32_t levelCount, c
 bool Image::loadBlockLevels(const BlockFile& file)
 {
     if (file.width == 0 || file.height == 0 || file.width > INT_MAX || file.height > INT_MAX)
-        return false;
+        return refuse("the %s declares a size of %u x %u pixels", formatName(), file.width, file.height);
     // Levels past MIPMAP_MAX, or past 1 x 1, are left out.
     const uint32_t levelCount = std::min(imagebytes::storedLevelCount(file.declaredLevels, MIPMAP_MAX),
         imagebytes::levelsDownToOnePixel(file.width, file.height));
@@ -52,17 +54,17 @@ bool Image::loadBlockLevels(const BlockFile& file)
 bool Image::keepLevelsAsStored(const uint8_t* payload, const std::vector<CompressedLevel>& levels)
 {
     if (levels.empty() || levels.size() > size_t(MIPMAP_MAX))
-        return false;
+        return refuse("the %s has %zu levels", formatName(), levels.size());
     for (const CompressedLevel& level : levels) {
         if (level.length > size_t(INT_MAX))
-            return false;
+            return refuse("a level of the %s holds %zu bytes, more than a texture takes", formatName(), level.length);
     }
     const size_t first = levels.front().offset;
     const size_t end = levels.back().offset + levels.back().length;
     // One byte at least, so that the data of an empty level is still a buffer of its own.
     _data = static_cast<unsigned char*>(std::malloc(end - first > 0 ? end - first : 1));
     if (!_data)
-        return false;
+        return refuse("no memory for the %s's %zu bytes of levels", formatName(), end - first);
     std::memcpy(_data, payload + first, end - first);
     _dataLen = ssize_t(end - first);
     for (const CompressedLevel& level : levels)
@@ -76,25 +78,27 @@ bool Image::decodeLevels(const uint8_t* payload, const std::vector<CompressedLev
     LevelDecoder decodeLevel, int mode)
 {
     if (levels.empty() || levels.size() > size_t(MIPMAP_MAX))
-        return false;
+        return refuse("the %s has %zu levels", formatName(), levels.size());
     size_t levelBytes[MIPMAP_MAX];
     size_t total = 0;
     for (size_t i = 0; i < levels.size(); ++i) {
         if (!imageByteCount(levels[i].width, levels[i].height, bytesPerPixel, levelBytes[i])
-            || levelBytes[i] > size_t(INT_MAX) || __builtin_add_overflow(total, levelBytes[i], &total))
-            return false;
+            || levelBytes[i] > size_t(INT_MAX) || __builtin_add_overflow(total, levelBytes[i], &total)) {
+            return refuse("the %s's level of %d x %d pixels decodes to more than a texture takes", formatName(),
+                levels[i].width, levels[i].height);
+        }
     }
     // Zeroed: pixels a decoder does not cover stay transparent black.
     _data = static_cast<unsigned char*>(std::calloc(total > 0 ? total : 1, 1));
     if (!_data)
-        return false;
+        return refuse("no memory for the %s's %zu bytes of decoded levels", formatName(), total);
     _dataLen = ssize_t(total);
     size_t decodedOffset = 0;
     for (size_t i = 0; i < levels.size(); ++i) {
         const CompressedLevel& level = levels[i];
         unsigned char* decoded = _data + decodedOffset;
         if (!decodeLevel(payload + level.offset, level.length, decoded, levelBytes[i], level.width, level.height, mode))
-            return false;
+            return refuse("the %s's level %zu does not decode", formatName(), i);
         _mipmaps[_numberOfMipmaps++] = { decoded, int(levelBytes[i]) };
         decodedOffset += levelBytes[i];
     }

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstring>
 #include <map>
+#include <string>
 
 namespace kite {
 
@@ -20,6 +21,7 @@ using namespace imagebytes;
 using PixelFormat = Texture2D::PixelFormat;
 
 constexpr size_t kHeaderSize = 52;
+constexpr uint32_t kVersion3 = 0x03525650;
 
 // Read by loading threads; set once at start-up.
 std::atomic<bool> pvrHavePremultipliedAlpha { false };
@@ -140,41 +142,53 @@ bool Image::initWithPVRData(const unsigned char* data, ssize_t dataLen)
         return true;
     // Whatever the failed attempt set must not leak into (or leak from) the second one.
     resetPixels();
-    return initWithPVRv3Data(data, dataLen);
+    std::string version2Refusal;
+    version2Refusal.swap(_refusal);
+    if (initWithPVRv3Data(data, dataLen))
+        return true;
+    // Why a file fails is told in the terms of the version it announces.
+    if (dataLen >= ssize_t(kHeaderSize) && readLittleEndian32(data) != kVersion3)
+        _refusal = version2Refusal;
+    return false;
 }
 
 bool Image::initWithPVRv2Data(const unsigned char* data, ssize_t dataLen)
 {
     if (!data || dataLen < ssize_t(kHeaderSize) || std::memcmp(data + 44, "PVR!", 4) != 0)
-        return false;
+        return refuse("the PVR has no version 2 header");
     _hasPremultipliedAlpha = pvrHavePremultipliedAlpha;
 
     uint32_t height = readLittleEndian32(data + 4);
     uint32_t width = readLittleEndian32(data + 8);
     Configuration* configuration = Configuration::getInstance();
     const bool supportsNPOT = configuration && configuration->supportsNPOT();
-    if (!validSides(width, height) || (!supportsNPOT && (!isPowerOfTwo(width) || !isPowerOfTwo(height))))
-        return false;
+    if (!validSides(width, height))
+        return refuse("the PVR declares a size of %u x %u pixels", width, height);
+    if (!supportsNPOT && (!isPowerOfTwo(width) || !isPowerOfTwo(height)))
+        return refuse("the PVR is %u x %u pixels, and this GPU takes only powers of two", width, height);
 
-    auto found = version2Formats().find(readLittleEndian32(data + 16) & 0xFF);
+    const uint32_t type = readLittleEndian32(data + 16) & 0xFF;
+    auto found = version2Formats().find(type);
     if (found == version2Formats().end())
-        return false;
+        return refuse("the PVR's pixel type 0x%02x is not read", type);
     const StoredFormat& stored = found->second;
     const PixelFormat renderFormat = renderFormatFor(stored);
     if (renderFormat == PixelFormat::NONE)
-        return false;
+        return refuse("the PVR's pixel type 0x%02x cannot be shown on this GPU", type);
 
     // The header's data length must be there: a file cut short is refused, not read past its end.
     const size_t available = size_t(dataLen) - kHeaderSize;
     const uint32_t declaredLength = readLittleEndian32(data + 20);
     if (declaredLength > available)
-        return false;
+        return refuse("the PVR declares %u bytes of pixels and holds %zu", declaredLength, available);
     const uint8_t* payload = data + kHeaderSize;
     std::vector<CompressedLevel> levels;
     for (size_t offset = 0; offset < declaredLength && levels.size() < size_t(MIPMAP_MAX);) {
         size_t length = 0;
-        if (!levelBytes(stored, width, height, length) || length > declaredLength - offset)
-            return false;
+        if (!levelBytes(stored, width, height, length) || length > declaredLength - offset) {
+            return refuse(
+                "the PVR's pixels end before its level %zu (%u x %u pixels) does", levels.size(), width, height);
+        }
         levels.push_back({ int(width), int(height), offset, length });
         offset += length;
         width = halveSide(width);
@@ -190,25 +204,29 @@ bool Image::initWithPVRv2Data(const unsigned char* data, ssize_t dataLen)
 
 bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen)
 {
-    if (!data || dataLen < ssize_t(kHeaderSize) || readLittleEndian32(data) != 0x03525650)
-        return false;
+    if (!data || dataLen < ssize_t(kHeaderSize) || readLittleEndian32(data) != kVersion3)
+        return refuse("the PVR has no version 3 header");
 
-    auto found = version3Formats().find(readLittleEndian64(data + 8));
+    const uint64_t pixelFormat = readLittleEndian64(data + 8);
+    auto found = version3Formats().find(pixelFormat);
     if (found == version3Formats().end())
-        return false;
+        return refuse("the PVR's pixel format 0x%llx is not read", static_cast<unsigned long long>(pixelFormat));
     const StoredFormat& stored = found->second;
     const PixelFormat renderFormat = renderFormatFor(stored);
-    if (renderFormat == PixelFormat::NONE)
-        return false;
+    if (renderFormat == PixelFormat::NONE) {
+        return refuse(
+            "the PVR's pixel format 0x%llx cannot be shown on this GPU", static_cast<unsigned long long>(pixelFormat));
+    }
 
     _hasPremultipliedAlpha = (readLittleEndian32(data + 4) & 0x02) != 0;
     uint32_t height = readLittleEndian32(data + 24);
     uint32_t width = readLittleEndian32(data + 28);
     if (!validSides(width, height))
-        return false;
-    const uint64_t payloadOffset = uint64_t(kHeaderSize) + readLittleEndian32(data + 48);
+        return refuse("the PVR declares a size of %u x %u pixels", width, height);
+    const uint32_t metadataLength = readLittleEndian32(data + 48);
+    const uint64_t payloadOffset = uint64_t(kHeaderSize) + metadataLength;
     if (payloadOffset > uint64_t(dataLen))
-        return false;
+        return refuse("the PVR declares %u bytes of metadata, past the end of the file", metadataLength);
     const uint8_t* payload = data + payloadOffset;
     const size_t available = size_t(dataLen) - size_t(payloadOffset);
     // A count of 0 still has the full-size level, which must be there like any other.

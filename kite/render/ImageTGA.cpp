@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace kite {
 
@@ -14,6 +15,27 @@ using PixelFormat = Texture2D::PixelFormat;
 constexpr uint8_t kTypeTrueColour = 2;
 constexpr uint8_t kTypeGrey = 3;
 constexpr uint8_t kTypeRunLengthTrueColour = 10;
+constexpr size_t kHeaderSize = 18;
+
+// The TGA types the reader leaves out, as a refusal names them.
+const char* unreadKind(uint8_t type)
+{
+    switch (type) {
+    case 0:
+        return "without an image";
+    case 1:
+        return "colour-mapped";
+    case 9:
+        return "run-length colour-mapped";
+    case 11:
+        return "run-length grey";
+    case 32:
+    case 33:
+        return "Huffman-compressed";
+    default:
+        return nullptr;
+    }
+}
 
 PixelFormat renderFormatFor(const tImageTGA& tga)
 {
@@ -47,13 +69,45 @@ void moveAlphaBitLow(unsigned char* pixels, size_t count)
 
 } // namespace
 
+bool Image::initWithUnrecognisedData(const unsigned char* data, ssize_t dataLen)
+{
+    std::unique_ptr<tImageTGA> tga = tgaLoadBuffer(data, size_t(dataLen));
+    if (!tga)
+        return refuse("no memory for the TGA reader");
+    switch (tga->status) {
+    case TGAStatus::OK:
+        return initWithTGAData(tga.get());
+    case TGAStatus::INDEXED_COLOR:
+    case TGAStatus::COMPRESSED_FILE:
+        // Anything else has no type a TGA can have: most likely it is no TGA at all.
+        if (const char* kind = unreadKind(tga->type))
+            return refuse("the TGA is %s (type %u), which is not read", kind, unsigned(tga->type));
+        return refuse("it matches no image format that is read");
+    case TGAStatus::MEMORY:
+        if (size_t(dataLen) < kHeaderSize)
+            return refuse("its %zd bytes are too few for any image format that is read", dataLen);
+        return refuse("no memory for the TGA's pixels");
+    case TGAStatus::READING_FILE:
+        break;
+    }
+    if (tga->width == 0 || tga->height == 0)
+        return refuse("the TGA declares an empty size");
+    if (tga->pixelDepth % 8 != 0 || tga->pixelDepth == 0 || tga->pixelDepth > 32)
+        return refuse("the TGA has %u bits per pixel, which is not read", unsigned(tga->pixelDepth));
+    return refuse("the TGA ends before its pixels do");
+}
+
 bool Image::initWithTGAData(tImageTGA* tgaData)
 {
     if (!tgaData || tgaData->status != TGAStatus::OK || !tgaData->imageData)
-        return false;
+        return refuse("the TGA was not read");
     const PixelFormat format = renderFormatFor(*tgaData);
-    if (format == PixelFormat::NONE || tgaData->width == 0 || tgaData->height == 0)
-        return false;
+    if (format == PixelFormat::NONE) {
+        return refuse("the TGA of type %u has %u bits per pixel, which is not read", unsigned(tgaData->type),
+            unsigned(tgaData->pixelDepth));
+    }
+    if (tgaData->width == 0 || tgaData->height == 0)
+        return refuse("the TGA declares an empty size");
 
     const size_t pixels = size_t(tgaData->width) * tgaData->height;
     if (tgaData->pixelDepth == 16)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <tiffio.h>
 
 namespace kite {
@@ -73,8 +74,19 @@ int tiffMapProc(thandle_t handle, void** base, toff_t* size)
 // Nothing was mapped, so nothing is released.
 void tiffUnmapProc(thandle_t, void*, toff_t) { }
 
-// Failures are reported by the result alone: libtiff's messages are swallowed.
-int tiffSilence(TIFF*, void*, const char*, const char*, va_list)
+// libtiff's first error is kept for the refusal; nothing is printed.
+int tiffKeepError(TIFF*, void* firstError, const char*, const char* format, va_list args)
+{
+    auto* kept = static_cast<std::string*>(firstError);
+    if (kept->empty()) {
+        char message[256];
+        std::vsnprintf(message, sizeof message, format, args);
+        *kept = message;
+    }
+    return 1;
+}
+
+int tiffIgnoreWarning(TIFF*, void*, const char*, const char*, va_list)
 {
     return 1;
 }
@@ -97,25 +109,28 @@ struct TiffHandles {
 bool Image::initWithTiffData(const unsigned char* data, ssize_t dataLen)
 {
     if (!data || dataLen <= 0)
-        return false;
+        return refuse("the TIFF is empty");
     TiffHandles handles;
     if (!handles.options)
-        return false;
-    TIFFOpenOptionsSetErrorHandlerExtR(handles.options, tiffSilence, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(handles.options, tiffSilence, nullptr);
+        return refuse("no memory for the TIFF decoder");
+    std::string libraryError;
+    TIFFOpenOptionsSetErrorHandlerExtR(handles.options, tiffKeepError, &libraryError);
+    TIFFOpenOptionsSetWarningHandlerExtR(handles.options, tiffIgnoreWarning, nullptr);
     TIFFOpenOptionsSetMaxSingleMemAlloc(handles.options, kMaxLibraryAllocation);
     TiffSource source { data, toff_t(dataLen), 0 };
     handles.tiff = TIFFClientOpenExt("file.tif", "r", &source, tiffReadProc, tiffWriteProc, tiffSeekProc, tiffCloseProc,
         tiffSizeProc, tiffMapProc, tiffUnmapProc, handles.options);
     if (!handles.tiff)
-        return false;
+        return refuse("the TIFF does not open (libtiff: %s)", libraryError.c_str());
 
     uint32_t width = 0;
     uint32_t height = 0;
     TIFFGetField(handles.tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(handles.tiff, TIFFTAG_IMAGELENGTH, &height);
-    if (width == 0 || height == 0 || width > imagebytes::kMaxDecodedSide || height > imagebytes::kMaxDecodedSide)
-        return false;
+    if (width == 0 || height == 0)
+        return refuse("the TIFF declares an empty size");
+    if (width > imagebytes::kMaxDecodedSide || height > imagebytes::kMaxDecodedSide)
+        return refuse("%s", imagebytes::oversizeRefusal("TIFF", width, height).c_str());
 
     const size_t bytes = size_t(width) * height * 4;
     _renderFormat = Texture2D::PixelFormat::RGBA8888;
@@ -123,14 +138,14 @@ bool Image::initWithTiffData(const unsigned char* data, ssize_t dataLen)
     _height = int(height);
     _data = static_cast<unsigned char*>(std::malloc(bytes));
     if (!_data)
-        return false;
+        return refuse("no memory for the TIFF's %zu bytes of pixels", bytes);
     _dataLen = ssize_t(bytes);
     // The reader writes each pixel as one 32-bit word R | G << 8 | B << 16 | A << 24, which on this
     // little-endian machine is the bytes R, G, B, A, with colours premultiplied. Stopping on the first
     // error keeps a damaged file from passing as an image.
     if (!TIFFReadRGBAImageOriented(
             handles.tiff, width, height, reinterpret_cast<uint32_t*>(_data), ORIENTATION_TOPLEFT, 1))
-        return false;
+        return refuse("the TIFF does not decode (libtiff: %s)", libraryError.c_str());
     _hasPremultipliedAlpha = true;
     return true;
 }

@@ -1,6 +1,8 @@
 #include "kite/render/TextureCache.h"
 
+#include "kite/core/Configuration.h"
 #include "kite/core/FileUtils.h"
+#include "kite/core/Log.h"
 #include "kite/core/Scheduler.h"
 #include "kite/render/Image.h"
 #include "kite/render/Texture2D.h"
@@ -12,15 +14,25 @@ namespace kite {
 
 namespace {
 
-// A texture made from image, or null (nothing kept) when the upload fails.
-Texture2D* makeTexture(Image* image)
+// A texture made from image, or null (nothing kept, and why said) when the upload fails. name is the
+// file or key the texture is asked for under.
+Texture2D* makeTexture(Image* image, const std::string& name)
 {
     auto* texture = new (std::nothrow) Texture2D();
-    if (texture && !texture->initWithImage(image)) {
-        texture->release();
+    if (!texture || texture->initWithImage(image))
+        return texture;
+    texture->release();
+    if (!image)
         return nullptr;
+    const int most = Configuration::getInstance()->getMaxTextureSize();
+    if (image->getWidth() > most || image->getHeight() > most) {
+        log("TextureCache: \"%s\" is %d x %d pixels, more than the %d a side this GPU takes; no texture made",
+            name.c_str(), image->getWidth(), image->getHeight(), most);
+    } else {
+        log("TextureCache: the GPU takes no texture of \"%s\" (%d x %d pixels)", name.c_str(), image->getWidth(),
+            image->getHeight());
     }
-    return texture;
+    return nullptr;
 }
 
 } // namespace
@@ -77,7 +89,7 @@ Texture2D* TextureCache::addImage(const std::string& path)
     auto* image = new (std::nothrow) Image();
     if (!image)
         return nullptr;
-    Texture2D* texture = image->initFromFile(fullPath) ? makeTexture(image) : nullptr;
+    Texture2D* texture = image->initFromFile(fullPath) ? makeTexture(image, fullPath) : nullptr;
     image->release();
     if (texture)
         storeTexture(fullPath, texture);
@@ -89,7 +101,7 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key)
     const auto found = _textures.find(key);
     if (found != _textures.end())
         return found->second;
-    Texture2D* texture = makeTexture(image);
+    Texture2D* texture = makeTexture(image, key);
     if (!texture)
         return nullptr;
     storeTexture(key, texture);
@@ -124,11 +136,11 @@ void TextureCache::addImageAsync(const std::string& path, const AsyncCallback& c
     ++_asyncRefCount;
 
     // Names are resolved here, on the main thread, which owns FileUtils' caches: the loading thread
-    // only reads full paths. A name that was not found stays queued so that its callback gets null
-    // in a later frame like any other failed load.
+    // only reads full paths. A file that was not found is said here and stays queued, so that its
+    // callback gets null in a later frame like any other failed load.
     auto request = std::make_unique<AsyncLoadRequest>();
     request->filename = fullPath;
-    request->resolved = FileUtils::getInstance()->isAbsolutePath(fullPath);
+    request->resolved = FileUtils::getInstance()->findOrReport("image", path);
     request->callback = callback;
     {
         std::lock_guard<std::mutex> lock(_requestMutex);
@@ -269,7 +281,7 @@ void TextureCache::addImageAsyncCallBack(float /*dt*/)
     Texture2D* texture = found != _textures.end() ? found->second : nullptr;
     // A texture stored meanwhile wins over a second upload of the same file.
     if (!texture && info->image) {
-        texture = makeTexture(info->image);
+        texture = makeTexture(info->image, filename);
         if (texture) {
             storeTexture(filename, texture);
             // The callback may remove it from the cache; it stays valid through this frame.

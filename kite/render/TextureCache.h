@@ -32,6 +32,7 @@ public:
     struct AsyncLoadRequest {
         // The full path, or the name asked for when it was not found.
         std::string filename;
+        // Whether the file was found; a missing one is said when asked for, and not read.
         bool resolved = false;
         AsyncCallback callback;
     };

@@ -179,16 +179,18 @@ bool ParticleSystem::loadEmbeddedTexture(const std::string& base64Text, const st
     Texture2D* texture = nullptr;
     auto* image = imageBytes ? new (std::nothrow) Image() : nullptr;
     if (image && image->initFromMemory(imageBytes, imageLength)) {
+        // The cache says why when it makes no texture of it.
         TextureCache* cache = textureCache();
         texture = cache ? cache->addImage(image, key) : nullptr;
+    } else {
+        log("ParticleSystem: the embedded image of %s does not decode: %s", _plistFile.c_str(),
+            image ? image->getRefusal().c_str() : "its base64 and gzip or zlib wrapping does not unpack");
     }
     if (image)
         image->release();
     std::free(imageBytes);
-    if (!texture) {
-        log("ParticleSystem: the embedded image of %s does not decode", _plistFile.c_str());
+    if (!texture)
         return false;
-    }
     setTexture(texture);
     return true;
 }

@@ -131,8 +131,12 @@ PromoPicture preparePromoPicture(const std::string& bytes, const kite::Size& box
     }
 
     const PromoPicture decoded = makePicture();
-    if (!decoded || !decoded->initFromMemory(data, static_cast<ssize_t>(bytes.size()))) {
-        problem = "the picture does not decode";
+    if (!decoded) {
+        problem = "no memory to decode the picture";
+        return nullptr;
+    }
+    if (!decoded->initFromMemory(data, static_cast<ssize_t>(bytes.size()))) {
+        problem = "the picture does not decode: " + decoded->getRefusal();
         return nullptr;
     }
     const PixelSummer summer(*decoded);

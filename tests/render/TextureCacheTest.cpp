@@ -10,6 +10,7 @@
 #include "tests/support/GLTestFixture.h"
 
 #include <chrono>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -267,6 +268,40 @@ TEST_F(TextureCacheTest, UnboundAnswersStillStoreTheirTexture)
     for (int i = 0; i < 5; ++i)
         frame();
     EXPECT_EQ(answers.size(), 1u);
+}
+
+// The image says why it refuses a file, on whichever thread decodes it; the cache says it of textures it
+// cannot make and of files it cannot find. Nothing is said twice.
+TEST_F(TextureCacheTest, EveryRefusalIsSaidOnceWithItsFile)
+{
+    const std::string refused = std::string(KITE_TEST_FILES_DIR) + "images/refusals/cmyk.jpg";
+    Image* tooWide = widerThanTheGPUTakes();
+    const int most = Configuration::getInstance()->getMaxTextureSize();
+    std::vector<Answer> answers;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(cache->addImage(refused), nullptr);
+    cache->addImageAsync("missing_async.png", recordInto(answers));
+    cache->addImageAsync(refused, recordInto(answers));
+    cache->waitForQuit();
+    for (int i = 0; i < 5 && answers.size() < 2; ++i)
+        frame();
+    EXPECT_EQ(cache->addImage(tooWide, "wide"), nullptr);
+    const std::string log = testing::internal::GetCapturedStdout();
+    tooWide->release();
+
+    ASSERT_EQ(answers.size(), 2u);
+    std::vector<std::string> lines;
+    std::istringstream stream(log);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    const std::string refusal = "Image: cannot read \"" + refused + "\": the JPEG is CMYK, which is not read";
+    ASSERT_EQ(lines.size(), 4u) << log;
+    EXPECT_EQ(lines[0], refusal) << "addImage";
+    EXPECT_EQ(lines[1].rfind("FileUtils: image \"missing_async.png\" not found; searched ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], refusal) << "addImageAsync, from the loading thread";
+    EXPECT_EQ(lines[3],
+        "TextureCache: \"wide\" is " + std::to_string(most + 1) + " x 1 pixels, more than the " + std::to_string(most)
+            + " a side this GPU takes; no texture made");
 }
 
 TEST_F(TextureCacheTest, DestroyingTheCacheWithPendingRequestsLeavesTheSchedulerSafe)

@@ -169,7 +169,14 @@ TEST_F(ParticleSystemTest, EmbeddedImagesInflateFromGzipOrZlibAndBrokenOnesAreRe
     ASSERT_NE(zlibbed->getTexture(), nullptr);
     EXPECT_EQ(zlibbed->getTexture()->getPixelsHigh(), 8);
 
+    testing::internal::CaptureStdout();
     EXPECT_EQ(ParticleSystemQuad::create(kParticles + "embedded_broken.plist"), nullptr);
+    EXPECT_EQ(ParticleSystemQuad::create(kParticles + "embedded_refused.plist"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        "ParticleSystem: the embedded image of " + kParticles
+            + "embedded_broken.plist does not decode: its base64 and gzip or zlib wrapping does not unpack\n"
+              "ParticleSystem: the embedded image of "
+            + kParticles + "embedded_refused.plist does not decode: the PNG ends early, inside its IDAT chunk\n");
     EXPECT_EQ(ParticleSystemQuad::create(kParticles + "unknown_mode.plist"), nullptr);
     EXPECT_EQ(ParticleSystemQuad::create(kParticles + "absent.plist"), nullptr);
 }

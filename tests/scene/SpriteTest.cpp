@@ -119,6 +119,16 @@ TEST_F(SpriteTest, ASpriteFromAFileTakesTheWholePremultipliedTexture)
     unnamed->release();
 }
 
+// The image says why; neither the texture cache nor the sprite says it again.
+TEST_F(SpriteTest, ASpriteOfARefusedFileIsSaidOnce)
+{
+    const std::string refused = std::string(KITE_TEST_FILES_DIR) + "images/refusals/colour_mapped.tga";
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Sprite::create(refused), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        "Image: cannot read \"" + refused + "\": the TGA is colour-mapped (type 1), which is not read\n");
+}
+
 TEST_F(SpriteTest, ARotatedFrameSwapsTheRolesOfWidthAndHeightInTheTexture)
 {
     Texture2D* texture = blankTexture(256, 128);

@@ -56,7 +56,10 @@ TEST(PromoPictureTest, WhatIsNoAcceptablePictureSaysWhy)
         { "a GIF", "GIF89a", "not a PNG or JPEG picture" },
         { "2049 pixels wide", kite::test::encodePng(checkerboard(2049, 1)), "2049 x 1 pixels, more than 2048" },
         { "a hundred scans", manyScans + "\xff\xd9", "has 100 scans" },
-        { "a PNG cut short", kite::test::encodePng(checkerboard(64, 64)).substr(0, 60), "does not decode" },
+        { "a PNG cut short", kite::test::encodePng(checkerboard(64, 64)).substr(0, 60),
+            "does not decode: the PNG ends early, inside its IDAT chunk" },
+        { "a text chunk declaring a gigabyte", readFile(KITE_TEST_FILES_DIR "images/refusals/huge_tEXt.png"),
+            "does not decode: the PNG ends early, inside its tEXt chunk" },
     };
     for (const auto& c : cases) {
         std::string problem;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the particle test files of this folder: a white dot image and property lists whose texture is
-embedded (base64 of a gzip or zlib stream of the PNG file) or broken."""
+embedded (base64 of a gzip or zlib stream of the PNG file), broken, or a PNG that is refused."""
 import base64
 import gzip
 import plistlib
@@ -34,5 +34,7 @@ write_plist("dot.plist", emitter(maxParticles=50, particleLifespan=2.0, textureF
 write_plist("embedded_gzip.plist", emitter(textureImageData=base64.b64encode(gzip.compress(png(8, 4, (0, 255, 0, 255)), mtime=0)).decode()))
 write_plist("embedded_zlib.plist", emitter(textureImageData=base64.b64encode(zlib.compress(png(4, 8, (0, 0, 255, 255)))).decode()))
 write_plist("embedded_broken.plist", emitter(textureImageData=base64.b64encode(b"not a compressed image").decode()))
+# Unpacks, but to a PNG cut short inside its pixel data.
+write_plist("embedded_refused.plist", emitter(textureImageData=base64.b64encode(gzip.compress(png(8, 4, (0, 255, 0, 255))[:50], mtime=0)).decode()))
 write_plist("no_particles.plist", emitter(maxParticles=0))
 write_plist("unknown_mode.plist", emitter(emitterType=7))
