@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <strings.h>
 #include <unistd.h>
 
@@ -300,6 +302,16 @@ std::string describeFont(const std::string& name, const std::string& file)
     return name == file ? file : "\"" + name + "\" (" + file + ")";
 }
 
+// Whether the font of that name at that size is met here for the first time: what is said about it is
+// said once, however often the text is measured and drawn.
+bool firstMention(const std::string& fontName, int fontSize)
+{
+    static std::mutex lock;
+    static std::set<std::pair<std::string, int>> mentioned;
+    const std::lock_guard<std::mutex> guard(lock);
+    return mentioned.emplace(fontName, fontSize).second;
+}
+
 // The face text is drawn with: the style's font, else the default one when that cannot be used at the
 // size asked (a bitmap-only face has only the sizes of its strikes); null when neither can.
 std::unique_ptr<Face> openFace(const TextStyle& style)
@@ -315,14 +327,16 @@ std::unique_ptr<Face> openFace(const TextStyle& style)
     if (hasFallback) {
         face = std::make_unique<Face>(fallback, style.fontSize);
         if (face->valid()) {
-            std::fprintf(stderr, "host: TextRasterizer: the font %s cannot be used at %d pixels; using %s\n",
-                describeFont(style.fontName, file).c_str(), style.fontSize, fallback.c_str());
+            if (firstMention(style.fontName, style.fontSize))
+                std::fprintf(stderr, "host: TextRasterizer: the font %s cannot be used at %d pixels; using %s\n",
+                    describeFont(style.fontName, file).c_str(), style.fontSize, fallback.c_str());
             return face;
         }
     }
-    std::fprintf(stderr, "host: TextRasterizer: the font %s cannot be used at %d pixels%s%s\n",
-        describeFont(style.fontName, file).c_str(), style.fontSize, hasFallback ? ", nor the default " : "",
-        hasFallback ? fallback.c_str() : "");
+    if (firstMention(style.fontName, style.fontSize))
+        std::fprintf(stderr, "host: TextRasterizer: the font %s cannot be used at %d pixels%s%s\n",
+            describeFont(style.fontName, file).c_str(), style.fontSize, hasFallback ? ", nor the default " : "",
+            hasFallback ? fallback.c_str() : "");
     return nullptr;
 }
 
@@ -366,6 +380,29 @@ bool layOutText(const char* utf8, const TextStyle& style, std::unique_ptr<Face>&
     return true;
 }
 
+// What the bitmap holds: the box and the text, and the stroke around both, up to the size cap (text
+// beyond it is cut off).
+struct BitmapArea {
+    int stroke = 0;
+    int areaWidth = 0;
+    int areaHeight = 0;
+    int width = 0;
+    int height = 0;
+
+    bool drawn() const { return width > 0 && height > 0; }
+};
+
+BitmapArea bitmapArea(const TextStyle& style, const Layout& layout)
+{
+    BitmapArea area;
+    area.stroke = style.stroke ? boxSide(std::ceil(style.strokeSize)) : 0;
+    area.areaWidth = std::max(boxSide(style.boxWidth), layout.width);
+    area.areaHeight = std::max(boxSide(style.boxHeight), layout.height);
+    area.width = std::min(area.areaWidth + 2 * area.stroke, TextRasterizer::kMaxBitmapSide);
+    area.height = std::min(area.areaHeight + 2 * area.stroke, TextRasterizer::kMaxBitmapSide);
+    return area;
+}
+
 int horizontalCode(int alignment)
 {
     return alignment & 0x0F;
@@ -403,24 +440,30 @@ bool TextRasterizer::measure(const char* utf8, const TextStyle& style, int& widt
     return true;
 }
 
+bool TextRasterizer::bitmapSize(const char* utf8, const TextStyle& style, int& width, int& height)
+{
+    std::unique_ptr<Face> face;
+    Layout layout;
+    if (!layOutText(utf8, style, face, layout))
+        return false;
+    const BitmapArea area = bitmapArea(style, layout);
+    if (!area.drawn())
+        return false;
+    width = area.width;
+    height = area.height;
+    return true;
+}
+
 bool TextRasterizer::render(const char* utf8, const TextStyle& style, TextBitmap& out)
 {
     std::unique_ptr<Face> face;
     Layout layout;
     if (!layOutText(utf8, style, face, layout))
         return false;
-    const int boxWidth = boxSide(style.boxWidth);
-    const int boxHeight = boxSide(style.boxHeight);
-
-    // The bitmap holds the box and the text, and the stroke around both, up to the size cap: text
-    // beyond it is cut off.
-    const int stroke = style.stroke ? boxSide(std::ceil(style.strokeSize)) : 0;
-    const int areaWidth = std::max(boxWidth, layout.width);
-    const int areaHeight = std::max(boxHeight, layout.height);
-    const int width = std::min(areaWidth + 2 * stroke, TextRasterizer::kMaxBitmapSide);
-    const int height = std::min(areaHeight + 2 * stroke, TextRasterizer::kMaxBitmapSide);
-    if (width <= 0 || height <= 0)
+    const BitmapArea area = bitmapArea(style, layout);
+    if (!area.drawn())
         return false;
+    const auto [stroke, areaWidth, areaHeight, width, height] = area;
 
     int top = 0;
     if (areaHeight > layout.height) {

@@ -3,7 +3,9 @@
 #include "kite/render/Renderer.h"
 #include "kite/scene/Sprite.h"
 #include "tests/scene/LabelTestSupport.h"
+#include "tests/support/TextRenderCounter.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kite {
@@ -215,6 +217,64 @@ TEST_F(LabelTest, ASystemFontLabelShowsItsRenderedText)
     frame();
     EXPECT_EQ(readPixel(static_cast<int>(100 + size.width / 2), static_cast<int>(100 + size.height / 2)), kGreen);
     EXPECT_EQ(readPixel(static_cast<int>(100 + size.width + 5), static_cast<int>(100 + size.height / 2)), kBlack);
+}
+
+TEST_F(LabelTest, SystemFontTextIsDrawnOnceHoweverMuchChangesBeforeTheDraw)
+{
+    const struct {
+        const char* name;
+        std::function<void(Label*)> change;
+    } cases[] = {
+        { "every setting, each followed by a size query",
+            [this](Label* label) {
+                const std::function<void()> settings[] = {
+                    [&] { label->setSystemFontName(fontPath); },
+                    [&] { label->setSystemFontSize(40); },
+                    [&] { label->setString("Score 12"); },
+                    [&] { label->setDimensions(300, 0); },
+                    [&] { label->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER); },
+                    [&] { label->setTextColor(Color4B(0, 255, 0, 255)); },
+                    [&] { label->enableOutline(Color4B(255, 0, 0, 255), 2); },
+                    [&] { label->setDimensions(300, 80); },
+                };
+                for (const auto& setting : settings) {
+                    setting();
+                    label->getContentSize();
+                    label->getBoundingBox();
+                }
+            } },
+        { "laid out before the first draw with a font change waiting",
+            [this](Label* label) {
+                label->setSystemFontName(fontPath);
+                label->setSystemFontSize(40);
+                label->setString("Hi");
+                label->updateContent();
+            } },
+        { "a font definition whose fill is not the text colour",
+            [this](Label* label) {
+                FontDefinition definition;
+                definition._fontName = fontPath;
+                definition._fontSize = 30;
+                definition._fontFillColor = Color3B(255, 0, 0);
+                label->setFontDefinition(definition);
+                label->setString("Hi");
+            } },
+    };
+    for (const auto& c : cases) {
+        test::TextRenderCounter renders;
+        Label* label = Label::create();
+        c.change(label);
+        const Size measured = label->getContentSize();
+        place(label, 10, 10);
+        for (int i = 0; i < 3; ++i)
+            frame();
+        EXPECT_EQ(renders.count(), 1) << c.name;
+        ASSERT_NE(label->getTextSprite(), nullptr) << c.name;
+        EXPECT_EQ(label->getTextSprite()->getContentSize(), measured) << c.name << ": the size asked before the draw";
+        EXPECT_EQ(label->getContentSize(), measured) << c.name;
+        EXPECT_EQ(renders.count(), 1) << c.name;
+        label->removeFromParent();
+    }
 }
 
 TEST_F(LabelTest, ASystemFontThatCannotTakeTheSizeDrawsWithTheDefaultFont)
