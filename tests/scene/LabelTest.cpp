@@ -277,6 +277,40 @@ TEST_F(LabelTest, SystemFontTextIsDrawnOnceHoweverMuchChangesBeforeTheDraw)
     }
 }
 
+TEST_F(LabelTest, TrueTypeSizesTooLargeToDrawSaySoOnce)
+{
+    const std::string font = "the font \"" + fontPath + "\"";
+    const auto largerThanPage = [&](const std::string& size) {
+        return "FontAtlas: the letter U+0054 of " + font + " at " + size
+            + " pixels is larger than an atlas page (512 x 512 pixels): it is not drawn, nor any other letter of that "
+              "font and size as large\n";
+    };
+    const auto refused = [&](const std::string& size) {
+        return "FontFreeType: " + font + " cannot be used at " + size
+            + " pixels: FreeType refuses that size (error 0x17)\n";
+    };
+    const struct {
+        int32_t size;
+        bool made;
+        std::string said;
+    } cases[] = {
+        { 1000, true, largerThanPage("1000") },
+        { 1000, true, "" },  // once per font and size, however many labels meet it
+        { 50000, true, largerThanPage("50000") },
+        { 1000000, false, refused("1000000") },
+        { 2147483647, false, refused("2147483647") },
+    };
+    for (const auto& c : cases) {
+        Label* label = Label::create();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(label->setTTFConfig(TTFConfig(fontPath, c.size)), c.made) << c.size;
+        label->setString("Tea");
+        label->getContentSize();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.said) << c.size;
+        EXPECT_EQ(label->getLabelType(), c.made ? Label::LabelType::TTF : Label::LabelType::STRING_TEXTURE);
+    }
+}
+
 TEST_F(LabelTest, ASystemFontThatCannotTakeTheSizeDrawsWithTheDefaultFont)
 {
     // A bitmap-only colour face with a single 16-pixel strike, asked for 40.
