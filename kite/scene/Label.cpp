@@ -60,6 +60,8 @@ Label::~Label()
 
 void Label::reset()
 {
+    // The system font goes back to its defaults: a size measured with another is stale.
+    _contentSizeMeasured = false;
     _fontConfig = TTFConfig();
     _systemFontDirty = false;
     _systemFont = DEFAULT_SYSTEM_FONT;
@@ -269,6 +271,7 @@ void Label::setFontDefinition(const FontDefinition& textDefinition)
             textDefinition._shadow._shadowOffset, static_cast<int32_t>(textDefinition._shadow._shadowBlur));
     }
     _useFontDefinition = true;
+    _contentSizeMeasured = false;
 }
 
 void Label::updateFont()

@@ -250,14 +250,23 @@ TEST_F(LabelTest, SystemFontTextIsDrawnOnceHoweverMuchChangesBeforeTheDraw)
                 label->setString("Hi");
                 label->updateContent();
             } },
-        { "a font definition whose fill is not the text colour",
+        { "a font definition whose fill is not the text colour, set after a size query",
             [this](Label* label) {
+                label->setString("Hi");
+                label->getContentSize();
                 FontDefinition definition;
                 definition._fontName = fontPath;
                 definition._fontSize = 30;
                 definition._fontFillColor = Color3B(255, 0, 0);
                 label->setFontDefinition(definition);
+            } },
+        { "a font kind refused after a size query: back to the default system font",
+            [this](Label* label) {
+                label->setSystemFontName(fontPath);
+                label->setSystemFontSize(40);
                 label->setString("Hi");
+                label->getContentSize();
+                label->setTTFConfig(TTFConfig("/no/such/font.ttf", 20));
             } },
     };
     for (const auto& c : cases) {
