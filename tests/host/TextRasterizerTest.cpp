@@ -1,11 +1,13 @@
 #include "host/TextRasterizer.h"
 #include "tests/support/PeakMemory.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace host {
@@ -266,6 +268,28 @@ TEST(TextRasterizerTest, TheBitmapSizeIsToldWithoutDrawing)
         EXPECT_EQ(sized, drawn) << c.text << " at " << c.fontSize;
         EXPECT_EQ(width, drawn ? bitmap.width : -1) << c.text << " at " << c.fontSize;
         EXPECT_EQ(height, drawn ? bitmap.height : -1) << c.text << " at " << c.fontSize;
+    }
+}
+
+TEST(TextRasterizerTest, AFontFileRewrittenAtItsPathIsReadAgain)
+{
+    // Faces stay open between texts; one whose file changed must not be used for the new font.
+    const kite::test::ScratchFolder folder("rewritten-font");
+    const std::string path = (folder.path() / "font.ttf").string();
+    const auto widthWith = [](const std::string& font) {
+        TextStyle style = sans(20);
+        style.fontName = font;
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(TextRasterizer::measure("iiii", style, width, height)) << font;
+        return width;
+    };
+    const std::string sansFile = TextRasterizer::resolveFontFile("DejaVu Sans");
+    const std::string monoFile = TextRasterizer::resolveFontFile("DejaVu Sans Mono");
+    ASSERT_NE(widthWith(sansFile), widthWith(monoFile)) << "narrow i against a monospaced one";
+    for (const std::string& font : { sansFile, monoFile, sansFile }) {
+        std::filesystem::copy_file(font, path, std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(widthWith(path), widthWith(font)) << font;
     }
 }
 
