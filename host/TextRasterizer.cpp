@@ -508,6 +508,22 @@ BitmapArea bitmapArea(const TextStyle& style, const Layout& layout)
     return area;
 }
 
+// A text as it is drawn: its face, its lines and its bitmap.
+struct TextDrawing {
+    std::shared_ptr<const Face> face;
+    Layout layout;
+    BitmapArea area;
+};
+
+// False when nothing would be drawn: no text, no usable font, or a bitmap of no size.
+bool planDrawing(const char* utf8, const TextStyle& style, TextDrawing& drawing)
+{
+    if (!layOutText(utf8, style, drawing.face, drawing.layout))
+        return false;
+    drawing.area = bitmapArea(style, drawing.layout);
+    return drawing.area.drawn();
+}
+
 int horizontalCode(int alignment)
 {
     return alignment & 0x0F;
@@ -549,29 +565,23 @@ bool TextRasterizer::measure(const char* utf8, const TextStyle& style, int& widt
 bool TextRasterizer::bitmapSize(const char* utf8, const TextStyle& style, int& width, int& height)
 {
     const std::lock_guard<std::mutex> guard(FaceCache::lock());
-    std::shared_ptr<const Face> face;
-    Layout layout;
-    if (!layOutText(utf8, style, face, layout))
+    TextDrawing drawing;
+    if (!planDrawing(utf8, style, drawing))
         return false;
-    const BitmapArea area = bitmapArea(style, layout);
-    if (!area.drawn())
-        return false;
-    width = area.width;
-    height = area.height;
+    width = drawing.area.width;
+    height = drawing.area.height;
     return true;
 }
 
 bool TextRasterizer::render(const char* utf8, const TextStyle& style, TextBitmap& out)
 {
     const std::lock_guard<std::mutex> guard(FaceCache::lock());
-    std::shared_ptr<const Face> face;
-    Layout layout;
-    if (!layOutText(utf8, style, face, layout))
+    TextDrawing drawing;
+    if (!planDrawing(utf8, style, drawing))
         return false;
-    const BitmapArea area = bitmapArea(style, layout);
-    if (!area.drawn())
-        return false;
-    const auto [stroke, areaWidth, areaHeight, width, height] = area;
+    const Face* face = drawing.face.get();
+    const Layout& layout = drawing.layout;
+    const auto [stroke, areaWidth, areaHeight, width, height] = drawing.area;
 
     int top = 0;
     if (areaHeight > layout.height) {
