@@ -103,8 +103,8 @@ public:
     Face(FT_Library library, std::shared_ptr<const FontFile> file, int pixelSize)
         : _library(library), _file(std::move(file)), _pixelSize(pixelSize)
     {
-        if (FT_New_Memory_Face(_library, _file->bytes.data(), static_cast<FT_Long>(_file->bytes.size()), 0, &_face)
-                != 0
+        const auto size = static_cast<FT_Long>(_file->bytes.size());
+        if (FT_New_Memory_Face(_library, _file->bytes.data(), size, 0, &_face) != 0
             || FT_Set_Pixel_Sizes(_face, 0, pixelSize) != 0) {
             if (_face)
                 FT_Done_Face(_face);
@@ -188,7 +188,7 @@ public:
     // it at that size.
     std::shared_ptr<const Face> face(const std::string& path, int pixelSize)
     {
-        struct stat status {};
+        struct stat status { };
         if (stat(path.c_str(), &status) != 0 || (!_library && FT_Init_FreeType(&_library) != 0)) {
             _library = nullptr;
             return nullptr;
