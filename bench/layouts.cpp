@@ -5,6 +5,11 @@
 // Counters per load, in milliseconds of the main thread's CPU: parse_ms (the JSON parse alone),
 // load_ms (reading the file, parsing and building the tree with every reader), first_draw_ms (the
 // director's frame that enters and draws the new tree: text rasterising, quads and the GL calls).
+//
+// LoadTextLayout does the same with a layout of texts alone in a system font of the size given (200
+// of them at 20 pixels, 8 at 1,000), each read with its text, size, font, area and alignments, and
+// also counts the texts rasterised per text widget (renders_per_text) over the load and the first
+// draw, and the process's peak memory after it (peak_MB).
 
 #include "bench/DirectorBench.h"
 #include "bench/WhiteFrame.h"
@@ -12,7 +17,9 @@
 #include "kite/editor/GUIReader.h"
 #include "kite/scene/Scene.h"
 #include "kite/ui/Widget.h"
+#include "tests/support/TextRenderCounter.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +114,59 @@ void LoadLayout(benchmark::State& state)
     std::filesystem::remove(file);
 }
 BENCHMARK(LoadLayout)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+std::string textLayoutText(int fontSize, int count)
+{
+    std::string texts;
+    for (int index = 0; index < count; ++index)
+        texts += std::string(index ? "," : "")
+            + widget("Label", index,
+                R"("text": "Score )" + std::to_string(index) + R"(", "fontName": "DejaVu Sans", "fontSize": )"
+                    + std::to_string(fontSize)
+                    + R"(, "areaWidth": 0, "areaHeight": 0, "hAlignment": 1, "vAlignment": 1, "ignoreSize": true)");
+    return R"({"version": "1.6.0.0", "textures": [], "designWidth": 800, "designHeight": 480, "widgetTree":
+        {"classname": "Panel", "options": {"name": "root", "width": 800, "height": 480}, "children": [)"
+        + texts + R"(]}, "animation": {"actionlist": []}})";
+}
+
+void LoadTextLayout(benchmark::State& state)
+{
+    bench::DirectorFrames frames;
+    if (!frames.open(state))
+        return;
+    const int fontSize = static_cast<int>(state.range(0));
+    const int count = static_cast<int>(state.range(1));
+    const std::filesystem::path file = std::filesystem::temp_directory_path()
+        / ("kite-bench-text-layout-" + std::to_string(getpid()) + ".ExportJson");
+    std::ofstream(file, std::ios::binary) << textLayoutText(fontSize, count);
+
+    kite::Scene* scene = kite::Scene::create();
+    frames.start(scene);
+    kite::test::TextRenderCounter renders;
+    double load = 0;
+    double firstDraw = 0;
+    for (auto _ : state) {
+        const double start = bench::threadSeconds();
+        kite::ui::Widget* root = kite::editor::GUIReader::getInstance()->widgetFromJsonFile(file.c_str());
+        load += bench::threadSeconds() - start;
+        if (!root) {
+            state.SkipWithError("the layout did not load");
+            break;
+        }
+        scene->addChild(root);
+        firstDraw += frames.runFrame().cpu();
+        scene->removeChild(root);
+        kite::AutoreleasePoolStack::getInstance()->getCurrentPool()->clear();
+    }
+    state.counters["load_ms"] = bench::DirectorFrames::perFrame(load * 1e3);
+    state.counters["first_draw_ms"] = bench::DirectorFrames::perFrame(firstDraw * 1e3);
+    state.counters["renders_per_text"]
+        = static_cast<double>(renders.count()) / static_cast<double>(count * std::max<int64_t>(state.iterations(), 1));
+    state.counters["peak_MB"] = bench::ownPeakMemoryMegabytes();
+    frames.finish();
+    std::filesystem::remove(file);
+}
+BENCHMARK(LoadTextLayout)->Args({ 20, 200 })->Args({ 1000, 8 })->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -10,8 +10,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <list>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace host {
@@ -74,16 +80,32 @@ std::u32string decodeUTF8(const char* text)
     return codes;
 }
 
-// One face at one pixel size, with the pen advances it gives.
+// The bytes of a font file, and what tells the file apart from the same path rewritten.
+struct FontFile {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+    std::vector<FT_Byte> bytes;
+
+    bool sameFile(const struct stat& status) const
+    {
+        return status.st_dev == device && status.st_ino == inode && status.st_size == size
+            && status.st_mtim.tv_sec == modified.tv_sec && status.st_mtim.tv_nsec == modified.tv_nsec;
+    }
+};
+
+// One face at one pixel size, over bytes it shares with the other sizes of its file, with the pen
+// advances it gives.
 class Face {
 public:
-    Face(const std::string& file, int pixelSize)
+    Face(FT_Library library, std::shared_ptr<const FontFile> file, int pixelSize)
+        : _library(library), _file(std::move(file)), _pixelSize(pixelSize)
     {
-        if (FT_Init_FreeType(&_library) != 0) {
-            _library = nullptr;
-            return;
-        }
-        if (FT_New_Face(_library, file.c_str(), 0, &_face) != 0 || FT_Set_Pixel_Sizes(_face, 0, pixelSize) != 0) {
+        const auto size = static_cast<FT_Long>(_file->bytes.size());
+        if (FT_New_Memory_Face(_library, _file->bytes.data(), size, 0, &_face) != 0
+            || FT_Set_Pixel_Sizes(_face, 0, pixelSize) != 0) {
             if (_face)
                 FT_Done_Face(_face);
             _face = nullptr;
@@ -93,12 +115,12 @@ public:
     {
         if (_face)
             FT_Done_Face(_face);
-        if (_library)
-            FT_Done_FreeType(_library);
     }
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
 
+    const std::shared_ptr<const FontFile>& file() const { return _file; }
+    int pixelSize() const { return _pixelSize; }
     bool valid() const { return _face != nullptr; }
     FT_Face face() const { return _face; }
     FT_Library library() const { return _library; }
@@ -133,7 +155,92 @@ public:
 
 private:
     FT_Library _library = nullptr;
+    std::shared_ptr<const FontFile> _file;
+    int _pixelSize = 0;
     FT_Face _face = nullptr;
+};
+
+// Faces stay open from one text to the next: opening one (reading its file and tables, running its
+// set-up programs for the size) costs more than laying out a short text, and a text is measured
+// before it is drawn. The few faces used last are kept, by file and size; a file rewritten since is
+// read again. Every use holds the lock, as FreeType's objects are not to be shared between threads.
+class FaceCache {
+public:
+    static FaceCache& instance()
+    {
+        static FaceCache cache;
+        return cache;
+    }
+    static std::mutex& lock()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+
+    ~FaceCache()
+    {
+        _faces.clear();
+        if (_library)
+            FT_Done_FreeType(_library);
+    }
+
+    // The face of the font file at the size; null when the file cannot be read or FreeType cannot use
+    // it at that size.
+    std::shared_ptr<const Face> face(const std::string& path, int pixelSize)
+    {
+        struct stat status { };
+        if (stat(path.c_str(), &status) != 0 || (!_library && FT_Init_FreeType(&_library) != 0)) {
+            _library = nullptr;
+            return nullptr;
+        }
+        std::shared_ptr<const FontFile> file;
+        for (auto entry = _faces.begin(); entry != _faces.end();) {
+            const std::shared_ptr<const Face> cached = *entry;
+            if (cached->file()->path == path && !cached->file()->sameFile(status)) {
+                entry = _faces.erase(entry);
+                continue;
+            }
+            if (cached->file()->path == path && cached->pixelSize() == pixelSize) {
+                _faces.splice(_faces.begin(), _faces, entry);
+                return cached;
+            }
+            if (cached->file()->path == path)
+                file = cached->file();
+            ++entry;
+        }
+        if (!file)
+            file = readFontFile(path, status);
+        if (!file)
+            return nullptr;
+        auto opened = std::make_shared<const Face>(_library, file, pixelSize);
+        if (!opened->valid())
+            return nullptr;
+        _faces.push_front(opened);
+        if (_faces.size() > kCapacity)
+            _faces.pop_back();
+        return opened;
+    }
+
+private:
+    static constexpr size_t kCapacity = 8;
+
+    static std::shared_ptr<const FontFile> readFontFile(const std::string& path, const struct stat& status)
+    {
+        std::ifstream stream(path, std::ios::binary);
+        if (!stream.is_open())
+            return nullptr;
+        auto file = std::make_shared<FontFile>();
+        file->bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+        file->path = path;
+        file->device = status.st_dev;
+        file->inode = status.st_ino;
+        file->size = status.st_size;
+        file->modified = status.st_mtim;
+        return file;
+    }
+
+    FT_Library _library = nullptr;
+    std::list<std::shared_ptr<const Face>> _faces;  // the one used last first
 };
 
 void trimTrailingSpaces(std::u32string& line)
@@ -300,29 +407,41 @@ std::string describeFont(const std::string& name, const std::string& file)
     return name == file ? file : "\"" + name + "\" (" + file + ")";
 }
 
+// Whether the font of that name at that size is met here for the first time: what is said about it is
+// said once, however often the text is measured and drawn.
+bool firstMention(const std::string& fontName, int fontSize)
+{
+    static std::mutex lock;
+    static std::set<std::pair<std::string, int>> mentioned;
+    const std::lock_guard<std::mutex> guard(lock);
+    return mentioned.emplace(fontName, fontSize).second;
+}
+
 // The face text is drawn with: the style's font, else the default one when that cannot be used at the
 // size asked (a bitmap-only face has only the sizes of its strikes); null when neither can.
-std::unique_ptr<Face> openFace(const TextStyle& style)
+std::shared_ptr<const Face> openFace(const TextStyle& style)
 {
     const std::string file = TextRasterizer::resolveFontFile(style.fontName);
     if (file.empty())
         return nullptr;
-    auto face = std::make_unique<Face>(file, style.fontSize);
-    if (face->valid())
+    std::shared_ptr<const Face> face = FaceCache::instance().face(file, style.fontSize);
+    if (face)
         return face;
     const std::string fallback = defaultFontFile();
     const bool hasFallback = !fallback.empty() && fallback != file;
     if (hasFallback) {
-        face = std::make_unique<Face>(fallback, style.fontSize);
-        if (face->valid()) {
-            std::fprintf(stderr, "host: TextRasterizer: the font %s cannot be used at %d pixels; using %s\n",
-                describeFont(style.fontName, file).c_str(), style.fontSize, fallback.c_str());
+        face = FaceCache::instance().face(fallback, style.fontSize);
+        if (face) {
+            if (firstMention(style.fontName, style.fontSize))
+                std::fprintf(stderr, "host: TextRasterizer: the font %s cannot be used at %d pixels; using %s\n",
+                    describeFont(style.fontName, file).c_str(), style.fontSize, fallback.c_str());
             return face;
         }
     }
-    std::fprintf(stderr, "host: TextRasterizer: the font %s cannot be used at %d pixels%s%s\n",
-        describeFont(style.fontName, file).c_str(), style.fontSize, hasFallback ? ", nor the default " : "",
-        hasFallback ? fallback.c_str() : "");
+    if (firstMention(style.fontName, style.fontSize))
+        std::fprintf(stderr, "host: TextRasterizer: the font %s cannot be used at %d pixels%s%s\n",
+            describeFont(style.fontName, file).c_str(), style.fontSize, hasFallback ? ", nor the default " : "",
+            hasFallback ? fallback.c_str() : "");
     return nullptr;
 }
 
@@ -355,7 +474,7 @@ Layout layOut(const Face& face, const std::u32string& text, int boxWidth)
 }
 
 // The face and the lines that measuring and drawing share; false without a text or a usable font.
-bool layOutText(const char* utf8, const TextStyle& style, std::unique_ptr<Face>& face, Layout& layout)
+bool layOutText(const char* utf8, const TextStyle& style, std::shared_ptr<const Face>& face, Layout& layout)
 {
     if (!utf8 || !*utf8 || style.fontSize <= 0)
         return false;
@@ -364,6 +483,45 @@ bool layOutText(const char* utf8, const TextStyle& style, std::unique_ptr<Face>&
         return false;
     layout = layOut(*face, decodeUTF8(utf8), boxSide(style.boxWidth));
     return true;
+}
+
+// What the bitmap holds: the box and the text, and the stroke around both, up to the size cap (text
+// beyond it is cut off).
+struct BitmapArea {
+    int stroke = 0;
+    int areaWidth = 0;
+    int areaHeight = 0;
+    int width = 0;
+    int height = 0;
+
+    bool drawn() const { return width > 0 && height > 0; }
+};
+
+BitmapArea bitmapArea(const TextStyle& style, const Layout& layout)
+{
+    BitmapArea area;
+    area.stroke = style.stroke ? boxSide(std::ceil(style.strokeSize)) : 0;
+    area.areaWidth = std::max(boxSide(style.boxWidth), layout.width);
+    area.areaHeight = std::max(boxSide(style.boxHeight), layout.height);
+    area.width = std::min(area.areaWidth + 2 * area.stroke, TextRasterizer::kMaxBitmapSide);
+    area.height = std::min(area.areaHeight + 2 * area.stroke, TextRasterizer::kMaxBitmapSide);
+    return area;
+}
+
+// A text as it is drawn: its face, its lines and its bitmap.
+struct TextDrawing {
+    std::shared_ptr<const Face> face;
+    Layout layout;
+    BitmapArea area;
+};
+
+// False when nothing would be drawn: no text, no usable font, or a bitmap of no size.
+bool planDrawing(const char* utf8, const TextStyle& style, TextDrawing& drawing)
+{
+    if (!layOutText(utf8, style, drawing.face, drawing.layout))
+        return false;
+    drawing.area = bitmapArea(style, drawing.layout);
+    return drawing.area.drawn();
 }
 
 int horizontalCode(int alignment)
@@ -394,7 +552,8 @@ std::string TextRasterizer::resolveFontFile(const std::string& fontName)
 
 bool TextRasterizer::measure(const char* utf8, const TextStyle& style, int& width, int& height)
 {
-    std::unique_ptr<Face> face;
+    const std::lock_guard<std::mutex> guard(FaceCache::lock());
+    std::shared_ptr<const Face> face;
     Layout layout;
     if (!layOutText(utf8, style, face, layout))
         return false;
@@ -403,24 +562,26 @@ bool TextRasterizer::measure(const char* utf8, const TextStyle& style, int& widt
     return true;
 }
 
+bool TextRasterizer::bitmapSize(const char* utf8, const TextStyle& style, int& width, int& height)
+{
+    const std::lock_guard<std::mutex> guard(FaceCache::lock());
+    TextDrawing drawing;
+    if (!planDrawing(utf8, style, drawing))
+        return false;
+    width = drawing.area.width;
+    height = drawing.area.height;
+    return true;
+}
+
 bool TextRasterizer::render(const char* utf8, const TextStyle& style, TextBitmap& out)
 {
-    std::unique_ptr<Face> face;
-    Layout layout;
-    if (!layOutText(utf8, style, face, layout))
+    const std::lock_guard<std::mutex> guard(FaceCache::lock());
+    TextDrawing drawing;
+    if (!planDrawing(utf8, style, drawing))
         return false;
-    const int boxWidth = boxSide(style.boxWidth);
-    const int boxHeight = boxSide(style.boxHeight);
-
-    // The bitmap holds the box and the text, and the stroke around both, up to the size cap: text
-    // beyond it is cut off.
-    const int stroke = style.stroke ? boxSide(std::ceil(style.strokeSize)) : 0;
-    const int areaWidth = std::max(boxWidth, layout.width);
-    const int areaHeight = std::max(boxHeight, layout.height);
-    const int width = std::min(areaWidth + 2 * stroke, TextRasterizer::kMaxBitmapSide);
-    const int height = std::min(areaHeight + 2 * stroke, TextRasterizer::kMaxBitmapSide);
-    if (width <= 0 || height <= 0)
-        return false;
+    const Face* face = drawing.face.get();
+    const Layout& layout = drawing.layout;
+    const auto [stroke, areaWidth, areaHeight, width, height] = drawing.area;
 
     int top = 0;
     if (areaHeight > layout.height) {

@@ -48,6 +48,10 @@ public:
     // the outputs untouched, when render would draw nothing for want of a text or a font.
     static bool measure(const char* utf8, const TextStyle& style, int& width, int& height);
 
+    // The width and height of the bitmap render draws for the text, from the same layout, without
+    // drawing it. False, with the outputs untouched, when render would draw nothing.
+    static bool bitmapSize(const char* utf8, const TextStyle& style, int& width, int& height);
+
     // Draws UTF-8 text ("\n" breaks lines) into a bitmap as large as the box and the measured text on
     // each axis (plus the stroke on every side), at most kMaxBitmapSide a side: text past it is cut. False, with out
     // untouched, for a null or empty text, no usable font or a size of 0 or less. A glyph larger than the

@@ -15,6 +15,13 @@ Data deviceTextureDataForText(const char* text, const FontDefinition& definition
     return hook ? hook(text, definition, alignment, width, height, hasPremultipliedAlpha) : Data();
 }
 
+bool deviceTextureSizeForText(
+    const char* text, const FontDefinition& definition, int alignment, int& width, int& height)
+{
+    const auto& hook = deviceHooks().textureSizeForText;
+    return hook && hook(text, definition, alignment, width, height);
+}
+
 void deviceSetAccelerometerEnabled(bool enabled)
 {
     if (const auto& hook = deviceHooks().setAccelerometerEnabled)

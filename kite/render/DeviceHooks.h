@@ -15,6 +15,10 @@ struct DeviceHooks {
     std::function<Data(const char* text, const FontDefinition& definition, int alignment, int& width, int& height,
         bool& hasPremultipliedAlpha)>
         textureDataForText;
+    // The width and height in pixels of what textureDataForText would give, without drawing it; false
+    // when it would give nothing (and always when empty).
+    std::function<bool(const char* text, const FontDefinition& definition, int alignment, int& width, int& height)>
+        textureSizeForText;
     // Switches the accelerometer and sets its seconds between samples; nothing when empty.
     std::function<void(bool enabled)> setAccelerometerEnabled;
     std::function<void(float seconds)> setAccelerometerInterval;
@@ -28,6 +32,8 @@ DeviceHooks& deviceHooks();
 // What the lower folders call: the hook's work, or the default of a device without the service.
 Data deviceTextureDataForText(const char* text, const FontDefinition& definition, int alignment, int& width,
     int& height, bool& hasPremultipliedAlpha);
+bool deviceTextureSizeForText(
+    const char* text, const FontDefinition& definition, int alignment, int& width, int& height);
 void deviceSetAccelerometerEnabled(bool enabled);
 void deviceSetAccelerometerInterval(float seconds);
 void deviceSetAnimationInterval(double seconds);

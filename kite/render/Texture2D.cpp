@@ -72,6 +72,21 @@ int textAlignmentCode(const FontDefinition& definition)
     }
 }
 
+// What the device's text drawing is asked for a text: the definition in pixels (out), and the
+// alignment code; -1 when nothing is to be drawn.
+int deviceTextRequest(const char* text, const FontDefinition& textDefinition, FontDefinition& scaled)
+{
+    if (!text || !*text)
+        return -1;
+    scaled = textDefinition;
+    scaled._fontSize = utils::truncatedToInt(static_cast<float>(scaled._fontSize) * g_contentScaleFactor);
+    scaled._dimensions.width *= g_contentScaleFactor;
+    scaled._dimensions.height *= g_contentScaleFactor;
+    scaled._stroke._strokeSize *= g_contentScaleFactor;
+    scaled._shadow._shadowEnabled = false;
+    return textAlignmentCode(textDefinition);
+}
+
 } // namespace
 
 Texture2D::Texture2D() = default;
@@ -209,18 +224,10 @@ bool Texture2D::updateWithData(const void* data, int offsetX, int offsetY, int w
 
 bool Texture2D::initWithString(const char* text, const FontDefinition& textDefinition)
 {
-    if (!text || !*text)
-        return false;
-    const int alignment = textAlignmentCode(textDefinition);
+    FontDefinition scaled;
+    const int alignment = deviceTextRequest(text, textDefinition, scaled);
     if (alignment < 0)
         return false;
-
-    FontDefinition scaled = textDefinition;
-    scaled._fontSize = utils::truncatedToInt(static_cast<float>(scaled._fontSize) * g_contentScaleFactor);
-    scaled._dimensions.width *= g_contentScaleFactor;
-    scaled._dimensions.height *= g_contentScaleFactor;
-    scaled._stroke._strokeSize *= g_contentScaleFactor;
-    scaled._shadow._shadowEnabled = false;
 
     int width = 0;
     int height = 0;
@@ -242,6 +249,17 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& textDefin
     if (uploaded)
         _hasPremultipliedAlpha = premultiplied;
     return uploaded;
+}
+
+Size Texture2D::getStringSize(const char* text, const FontDefinition& textDefinition)
+{
+    FontDefinition scaled;
+    const int alignment = deviceTextRequest(text, textDefinition, scaled);
+    int width = 0;
+    int height = 0;
+    if (alignment < 0 || !deviceTextureSizeForText(text, scaled, alignment, width, height) || width <= 0 || height <= 0)
+        return Size::ZERO;
+    return Size(static_cast<float>(width) / g_contentScaleFactor, static_cast<float>(height) / g_contentScaleFactor);
 }
 
 void Texture2D::applyFilters(GLint minFilter, GLint magFilter)

@@ -127,6 +127,9 @@ public:
     bool initWithImage(Image* image, PixelFormat format);
     // Renders UTF-8 text with the platform's system font; false when nothing could be rendered.
     bool initWithString(const char* text, const FontDefinition& textDefinition);
+    // The content size initWithString gives a texture for the text, measured without drawing it; zero
+    // when nothing would be drawn.
+    static Size getStringSize(const char* text, const FontDefinition& textDefinition);
 
     void setAntiAliasTexParameters();
     void setAliasTexParameters();

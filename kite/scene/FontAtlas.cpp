@@ -1,11 +1,15 @@
 #include "kite/scene/FontAtlas.h"
 
+#include "kite/core/Log.h"
 #include "kite/render/Texture2D.h"
 #include "kite/scene/Font.h"
 #include "kite/scene/FontFreeType.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
+#include <set>
+#include <tuple>
 
 namespace kite {
 
@@ -125,8 +129,12 @@ FontLetterDefinition FontAtlas::placeLetter(char16_t code, PagePass& pass)
     int32_t bitmapHeight = 0;
     Rect rect;
     int32_t xAdvance = 0;
-    const unsigned char* bitmap = font->getGlyphBitmap(code, bitmapWidth, bitmapHeight, rect, xAdvance);
+    bool largerThanPage = false;
+    const unsigned char* bitmap
+        = font->getGlyphBitmap(code, bitmapWidth, bitmapHeight, rect, xAdvance, &largerThanPage);
     definition.xAdvance = xAdvance;
+    if (largerThanPage)
+        refuseLetterLargerThanPage(code);
     if (!bitmap) {
         // A space draws nothing but advances; a letter the face lacks neither draws nor advances.
         definition.validDefinition = xAdvance != 0;
@@ -142,6 +150,7 @@ FontLetterDefinition FontAtlas::placeLetter(char16_t code, PagePass& pass)
     const float footprintHeight = std::max(height, static_cast<float>(bitmapHeight) + _letterPadding);
     if (footprintWidth > kPageWidth || footprintHeight > kPageHeight) {
         // No page can hold it: the letter stays undrawn rather than be written past a page.
+        refuseLetterLargerThanPage(code);
         definition.xAdvance = 0;
         _currentPageOrigX += 1.0f;
         return definition;
@@ -180,6 +189,24 @@ FontLetterDefinition FontAtlas::placeLetter(char16_t code, PagePass& pass)
     definition.textureID = _currentPage;
     _currentPageOrigX += footprintWidth + 1.0f;
     return definition;
+}
+
+void FontAtlas::refuseLetterLargerThanPage(char16_t code)
+{
+    _lettersLargerThanPage.insert(code);
+    const auto* font = static_cast<const FontFreeType*>(_font);
+    // Every atlas made later for the same font and size meets the same letters.
+    static std::set<std::tuple<std::string, int32_t, float>> reported;
+    if (!reported.emplace(font->getFontName(), font->getFontSize(), font->getOutlineSize()).second)
+        return;
+    char outline[64] = "";
+    if (font->getOutlineSize() > 0.0f)
+        std::snprintf(outline, sizeof outline, " with an outline of %g pixels", font->getOutlineSize());
+    log("FontAtlas: the letter U+%04X of the font \"%s\" at %.0f pixels%s is larger than an atlas page (%d x %d "
+        "pixels): it is not drawn, nor any other letter of that font and size as large",
+        static_cast<unsigned>(code), font->getFontName().c_str(),
+        static_cast<double>(font->getFontSize()) * Texture2D::getContentScaleFactor(), outline, kPageWidth,
+        kPageHeight);
 }
 
 bool FontAtlas::startNewPage()

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kite {
@@ -58,6 +59,11 @@ public:
     // Renders the letters of the text that have no definition yet and uploads the page rows they
     // touched. False when the font is not a TrueType font.
     bool prepareLetterDefinitions(const std::u16string& utf16String);
+    // Whether the letter was left undrawn because its image is larger than a page (the font has it).
+    bool isLetterLargerThanPage(char16_t letterCharUTF16) const
+    {
+        return _lettersLargerThanPage.count(letterCharUTF16);
+    }
 
     // Retains the texture.
     void addTexture(Texture2D* texture, int32_t slot);
@@ -84,10 +90,13 @@ private:
     // Sends the page buffer's rows [fromY, fromY + rows) to the current page texture.
     void uploadRows(int32_t fromY, int32_t rows);
     bool startNewPage();
+    // Keeps the letter undrawn for want of a page large enough, and says so once per font and size.
+    void refuseLetterLargerThanPage(char16_t code);
     Texture2D* makePageTexture();
 
     std::map<int32_t, Texture2D*> _atlasTextures;
     std::unordered_map<char16_t, FontLetterDefinition> _fontLetterDefinitions;
+    std::unordered_set<char16_t> _lettersLargerThanPage;
     float _commonLineHeight = 0.0f;
     Font* _font;
     int32_t _currentPage = 0;

@@ -1,6 +1,7 @@
 #include "kite/scene/FontFreeType.h"
 
 #include "kite/core/FileUtils.h"
+#include "kite/core/Log.h"
 #include "kite/render/Texture2D.h"
 #include "kite/scene/FontAtlas.h"
 #include "kite/scene/UnicodeUtils.h"
@@ -104,6 +105,7 @@ FontFreeType::FontFreeType(bool distanceFieldEnabled, int32_t outline) : _distan
 bool FontFreeType::createFontObject(const std::string& fontName, int32_t fontSize)
 {
     _fontName = fontName;
+    _fontSize = fontSize;
     auto& cache = fontDataCache();
     auto entry = cache.find(fontName);
     if (entry == cache.end()) {
@@ -128,8 +130,15 @@ bool FontFreeType::createFontObject(const std::string& fontName, int32_t fontSiz
     if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0)
         return false;
     // In floating point: the size in 26.6 fixed point of the largest sizes is past the range of int.
-    const auto charSize = static_cast<FT_F26Dot6>(fontSize * 64.0f * Texture2D::getContentScaleFactor());
-    return FT_Set_Char_Size(face, charSize, charSize, 72, 72) == 0;
+    const double pixels = static_cast<double>(fontSize) * Texture2D::getContentScaleFactor();
+    const auto charSize = static_cast<FT_F26Dot6>(pixels * 64.0);
+    const FT_Error error = FT_Set_Char_Size(face, charSize, charSize, 72, 72);
+    if (error != 0) {
+        log("FontFreeType: the font \"%s\" cannot be used at %.0f pixels: FreeType refuses that size (error 0x%02X)",
+            fontName.c_str(), pixels, static_cast<unsigned>(error));
+        return false;
+    }
+    return true;
 }
 
 FontFreeType::~FontFreeType()

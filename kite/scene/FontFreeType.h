@@ -55,17 +55,21 @@ public:
     // Outline width in pixels; 0 without an outline.
     float getOutlineSize() const { return _outlineSize; }
     const std::string& getFontName() const { return _fontName; }
+    // The size the face was made at, in points.
+    int32_t getFontSize() const { return _fontSize; }
 
     // The glyph's pixels, tightly packed rows of outWidth bytes (two bytes a pixel with an outline:
     // outline coverage, then glyph coverage), valid until the next call; null for a glyph without
     // pixels (a space keeps its advance), or on failure or for a glyph (or its outline) larger than an
-    // atlas page, which is not rendered (zero rect size and advance). outRect's origin
-    // is the bearing (x right, y up negated), its size the glyph box in pixels.
-    unsigned char* getGlyphBitmap(
-        char16_t code, int32_t& outWidth, int32_t& outHeight, Rect& outRect, int32_t& xAdvance);
+    // atlas page, which is not rendered (zero rect size and advance; *largerThanPage tells this last
+    // case apart). outRect's origin is the bearing (x right, y up negated), its size the glyph box in
+    // pixels.
+    unsigned char* getGlyphBitmap(char16_t code, int32_t& outWidth, int32_t& outHeight, Rect& outRect,
+        int32_t& xAdvance, bool* largerThanPage = nullptr);
     // The stroked outside border of the glyph as tightly packed 8-bit coverage of outWidth x
-    // outHeight; empty on failure or when it is larger than an atlas page.
-    std::vector<unsigned char> getGlyphBitmapWithOutline(char16_t code, int32_t& outWidth, int32_t& outHeight);
+    // outHeight; empty on failure or when it is larger than an atlas page (then *largerThanPage is set).
+    std::vector<unsigned char> getGlyphBitmapWithOutline(
+        char16_t code, int32_t& outWidth, int32_t& outHeight, bool* largerThanPage = nullptr);
     // Writes one glyph of getGlyphBitmap with its top-left at (x, y) into a page buffer of
     // FontAtlas::CacheTextureWidth x CacheTextureHeight pixels; whatever falls outside the page is cut.
     void renderCharAt(unsigned char* page, int32_t x, int32_t y, const unsigned char* bitmap, int32_t bitmapWidth,
@@ -77,11 +81,12 @@ protected:
 
 private:
     unsigned char* blendWithOutline(
-        char16_t code, int32_t& outWidth, int32_t& outHeight, Rect& outRect, int32_t& xAdvance);
+        char16_t code, int32_t& outWidth, int32_t& outHeight, Rect& outRect, int32_t& xAdvance, bool* largerThanPage);
 
     FT_FaceRec_* _fontRef = nullptr;
     FT_StrokerRec_* _stroker = nullptr;
     std::string _fontName;
+    int32_t _fontSize = 0;
     bool _distanceFieldEnabled = false;
     float _outlineSize = 0.0f;
     // Holds the pixels handed out by getGlyphBitmap when FreeType's own rows cannot be used as they are.

@@ -97,7 +97,7 @@ bool loadedGlyphFitsAtlasPage(const FT_GlyphSlot slot)
 }  // namespace
 
 unsigned char* FontFreeType::getGlyphBitmap(
-    char16_t code, int32_t& outWidth, int32_t& outHeight, Rect& outRect, int32_t& xAdvance)
+    char16_t code, int32_t& outWidth, int32_t& outHeight, Rect& outRect, int32_t& xAdvance, bool* largerThanPage)
 {
     const auto fail = [&]() -> unsigned char* {
         outRect.size = Size::ZERO;
@@ -117,7 +117,12 @@ unsigned char* FontFreeType::getGlyphBitmap(
     const FT_GlyphSlot slot = _fontRef->glyph;
     // Rendered whole, a glyph at a huge size would take a raster of gigabytes for nothing: the atlas
     // has no page it fits.
-    if (!loadedGlyphFitsAtlasPage(slot) || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+    if (!loadedGlyphFitsAtlasPage(slot)) {
+        if (largerThanPage)
+            *largerThanPage = true;
+        return fail();
+    }
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
         return fail();
 
     const FT_Glyph_Metrics& metrics = slot->metrics;
@@ -135,19 +140,20 @@ unsigned char* FontFreeType::getGlyphBitmap(
     if (_glyphPixels.empty())
         return nullptr;
     if (_outlineSize > 0.0f)
-        return blendWithOutline(code, outWidth, outHeight, outRect, xAdvance);
+        return blendWithOutline(code, outWidth, outHeight, outRect, xAdvance, largerThanPage);
     return _glyphPixels.data();
 }
 
 unsigned char* FontFreeType::blendWithOutline(
-    char16_t code, int32_t& outWidth, int32_t& outHeight, Rect& outRect, int32_t& xAdvance)
+    char16_t code, int32_t& outWidth, int32_t& outHeight, Rect& outRect, int32_t& xAdvance, bool* largerThanPage)
 {
     const std::vector<unsigned char> glyph = std::move(_glyphPixels);
     const int32_t glyphWidth = outWidth;
     const int32_t glyphHeight = outHeight;
     int32_t outlineWidth = 0;
     int32_t outlineHeight = 0;
-    const std::vector<unsigned char> outline = getGlyphBitmapWithOutline(code, outlineWidth, outlineHeight);
+    const std::vector<unsigned char> outline
+        = getGlyphBitmapWithOutline(code, outlineWidth, outlineHeight, largerThanPage);
     if (outline.empty()) {
         outRect.size = Size::ZERO;
         xAdvance = 0;
@@ -167,7 +173,8 @@ unsigned char* FontFreeType::blendWithOutline(
     return _glyphPixels.data();
 }
 
-std::vector<unsigned char> FontFreeType::getGlyphBitmapWithOutline(char16_t code, int32_t& outWidth, int32_t& outHeight)
+std::vector<unsigned char> FontFreeType::getGlyphBitmapWithOutline(
+    char16_t code, int32_t& outWidth, int32_t& outHeight, bool* largerThanPage)
 {
     std::vector<unsigned char> result;
     const FT_UInt index = _fontRef ? FT_Get_Char_Index(_fontRef, code) : 0;
@@ -186,7 +193,10 @@ std::vector<unsigned char> FontFreeType::getGlyphBitmapWithOutline(char16_t code
         const FT_Pos width = (box.xMax - box.xMin) >> 6;
         const FT_Pos rows = (box.yMax - box.yMin) >> 6;
         // A border no atlas page can hold (a huge outline width) is not drawn.
-        if (width > 0 && rows > 0 && fitsAtlasPage(width, rows)) {
+        const bool fits = fitsAtlasPage(width, rows);
+        if (!fits && largerThanPage)
+            *largerThanPage = true;
+        if (width > 0 && rows > 0 && fits) {
             result.assign(static_cast<size_t>(width) * static_cast<size_t>(rows), 0);
             FT_Bitmap bitmap;
             FT_Bitmap_Init(&bitmap);

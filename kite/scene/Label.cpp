@@ -60,6 +60,8 @@ Label::~Label()
 
 void Label::reset()
 {
+    // The system font goes back to its defaults: a size measured with another is stale.
+    _contentSizeMeasured = false;
     _fontConfig = TTFConfig();
     _systemFontDirty = false;
     _systemFont = DEFAULT_SYSTEM_FONT;
@@ -206,7 +208,7 @@ void Label::setFontAtlas(FontAtlas* atlas, bool distanceFont, bool useA8Shader)
     }
     _reusedLetter->setBatchNode(this);
     _commonLineHeight = _fontAtlas->getCommonLineHeight();
-    _contentDirty = true;
+    setContentDirty();
     _useDistanceField = distanceFont;
     _useA8Shader = useA8Shader;
     if (_currentLabelType != LabelType::TTF) {
@@ -273,6 +275,7 @@ void Label::setFontDefinition(const FontDefinition& textDefinition)
             textDefinition._shadow._shadowOffset, static_cast<int32_t>(textDefinition._shadow._shadowBlur));
     }
     _useFontDefinition = true;
+    _contentSizeMeasured = false;
 }
 
 void Label::updateFont()
@@ -282,7 +285,7 @@ void Label::updateFont()
         FontAtlasCache::releaseFontAtlas(_fontAtlas);
         _fontAtlas = nullptr;
     }
-    _contentDirty = true;
+    setContentDirty();
     _systemFontDirty = false;
 }
 
@@ -293,7 +296,7 @@ void Label::setString(const std::string& text)
     if (text == _originalUTF8String)
         return;
     _originalUTF8String = text;
-    _contentDirty = true;
+    setContentDirty();
     std::u16string utf16;
     if (StringUtils::UTF8ToUTF16(text, utf16))
         _currentUTF16String = utf16;
@@ -307,7 +310,7 @@ void Label::setDimensions(uint32_t width, uint32_t height)
     _labelHeight = height;
     _labelDimensions = Size(static_cast<float>(width), static_cast<float>(height));
     _maxLineWidth = width;
-    _contentDirty = true;
+    setContentDirty();
 }
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment)
@@ -316,7 +319,7 @@ void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment)
         return;
     _hAlignment = hAlignment;
     _vAlignment = vAlignment;
-    _contentDirty = true;
+    setContentDirty();
 }
 
 void Label::setLineBreakWithoutSpace(bool breakWithoutSpace)
@@ -324,7 +327,7 @@ void Label::setLineBreakWithoutSpace(bool breakWithoutSpace)
     if (breakWithoutSpace == _lineBreakWithoutSpaces)
         return;
     _lineBreakWithoutSpaces = breakWithoutSpace;
-    _contentDirty = true;
+    setContentDirty();
 }
 
 // ---- Colours and effects ----
@@ -366,7 +369,7 @@ void Label::enableOutline(const Color4B& outlineColor, int32_t outlineSize)
         updateShaderProgram();
     }
     _currLabelEffect = LabelEffect::OUTLINE;
-    _contentDirty = true;
+    setContentDirty();
 }
 
 void Label::enableGlow(const Color4B& glowColor)
@@ -378,7 +381,7 @@ void Label::enableGlow(const Color4B& glowColor)
         config.outlineSize = 0;
         config.distanceFieldEnabled = true;
         setTTFConfig(config);
-        _contentDirty = true;
+        setContentDirty();
     }
     _currLabelEffect = LabelEffect::GLOW;
     _effectColor = glowColor;
@@ -394,7 +397,7 @@ void Label::disableEffect()
     }
     _currLabelEffect = LabelEffect::NORMAL;
     updateShaderProgram();
-    _contentDirty = true;
+    setContentDirty();
     _shadowEnabled = false;
     if (_shadowNode)
         removeSprite(_shadowNode);

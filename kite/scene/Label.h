@@ -38,7 +38,9 @@ struct LetterInfo {
 // or character-map atlas (one quad per letter in a texture atlas per page, drawn by one custom command,
 // with outline, glow and shadow), or the whole text rendered by the platform's system font into one
 // texture shown by a child sprite, which is where every label starts. Setters only mark the content
-// dirty: the text is laid out at the next visit, content-size query or letter request. Main thread only.
+// dirty: the text is laid out at the next visit, content-size query or letter request. System-font text
+// is drawn only at the next visit (or when its sprite is asked for): a size query measures it.
+// Main thread only.
 class Label : public SpriteBatchNode, public LabelProtocol {
 public:
     enum class LabelType : int32_t {
@@ -133,7 +135,9 @@ public:
     // Used instead of the label's own settings for system-font rendering from now on. Does not lay the
     // text out again by itself.
     virtual void setFontDefinition(const FontDefinition& textDefinition);
-    const FontDefinition& getFontDefinition() const { return _fontDefinition; }
+    // What system-font text is drawn with: the font definition when one was set, else one made of the
+    // label's own settings.
+    FontDefinition getFontDefinition() const;
     // Takes over one reference the caller got from the atlas cache.
     virtual void setFontAtlas(FontAtlas* atlas, bool distanceFont = false, bool useA8Shader = false);
     FontAtlas* getFontAtlas() const { return _fontAtlas; }
@@ -156,7 +160,9 @@ public:
     float getCommonLineHeight() const { return _commonLineHeight; }
     const std::vector<LetterInfo>& getLettersInfo() const { return _lettersInfo; }
     int32_t getLimitShowCount() const { return _limitShowCount; }
-    Sprite* getTextSprite() const { return _textSprite; }
+    // The sprite showing system-font text (null for atlas labels); the text is drawn first when it
+    // changed.
+    Sprite* getTextSprite() const;
     Sprite* getShadowSprite() const { return _shadowNode; }
 
     // Layout steps (see LabelTextLayout.cpp).
@@ -171,6 +177,12 @@ protected:
 
     void reset();
     void updateFont();
+    // The content must be laid out (or drawn) again, and any measured size is stale.
+    void setContentDirty();
+    // The UTF-16 text and its line count from the UTF-8 text.
+    void updateText();
+    // The content size of system-font text as it will be drawn, without drawing it.
+    void measureSystemFontText();
     void createSpriteWithFontDefinition();
     void onDraw(const Mat4& transform, bool transformUpdated);
     void drawShadowWithoutBlur();
@@ -185,6 +197,8 @@ protected:
     std::string _bmFontPath;
     bool _isOpacityModifyRGB = false;
     bool _contentDirty = false;
+    // The content size is that of the dirty system-font text (measured, not yet drawn).
+    bool _contentSizeMeasured = false;
     bool _systemFontDirty = false;
     std::string _systemFont;
     float _systemFontSize = 12.0f;

@@ -15,12 +15,26 @@ namespace kite {
 
 // ---- Content ----
 
-void Label::updateContent()
+void Label::setContentDirty()
+{
+    _contentDirty = true;
+    _contentSizeMeasured = false;
+}
+
+void Label::updateText()
 {
     std::u16string utf16;
     if (StringUtils::UTF8ToUTF16(_originalUTF8String, utf16))
         _currentUTF16String = utf16;
     computeStringNumLines();
+}
+
+void Label::updateContent()
+{
+    // A system-font change still waiting would otherwise lay the text out once more at the next visit.
+    if (_systemFontDirty)
+        updateFont();
+    updateText();
     if (_fontAtlas)
         computeHorizontalKernings(_currentUTF16String);
     if (_textSprite)
@@ -31,24 +45,40 @@ void Label::updateContent()
     if (_fontAtlas) {
         alignText();
     } else {
-        if (!_useFontDefinition) {
-            _fontDefinition._fontName = _systemFont;
-            _fontDefinition._fontSize = utils::truncatedToInt(_systemFontSize);
-            _fontDefinition._alignment = _hAlignment;
-            _fontDefinition._vertAlignment = _vAlignment;
-            _fontDefinition._dimensions = Size(static_cast<float>(_labelWidth), static_cast<float>(_labelHeight));
-            _fontDefinition._fontFillColor = Color3B(_textColor.r, _textColor.g, _textColor.b);
-            _fontDefinition._shadow._shadowEnabled = false;
-            const bool stroke = _currLabelEffect == LabelEffect::OUTLINE && _outlineSize >= 1;
-            _fontDefinition._stroke._strokeEnabled = stroke;
-            if (stroke) {
-                _fontDefinition._stroke._strokeSize = static_cast<float>(_outlineSize);
-                _fontDefinition._stroke._strokeColor = Color3B(_effectColor.r, _effectColor.g, _effectColor.b);
-            }
-        }
+        _fontDefinition = getFontDefinition();
         createSpriteWithFontDefinition();
     }
     _contentDirty = false;
+}
+
+FontDefinition Label::getFontDefinition() const
+{
+    FontDefinition definition = _fontDefinition;
+    if (_useFontDefinition)
+        return definition;
+    definition._fontName = _systemFont;
+    definition._fontSize = utils::truncatedToInt(_systemFontSize);
+    definition._alignment = _hAlignment;
+    definition._vertAlignment = _vAlignment;
+    definition._dimensions = Size(static_cast<float>(_labelWidth), static_cast<float>(_labelHeight));
+    definition._fontFillColor = Color3B(_textColor.r, _textColor.g, _textColor.b);
+    definition._shadow._shadowEnabled = false;
+    const bool stroke = _currLabelEffect == LabelEffect::OUTLINE && _outlineSize >= 1;
+    definition._stroke._strokeEnabled = stroke;
+    if (stroke) {
+        definition._stroke._strokeSize = static_cast<float>(_outlineSize);
+        definition._stroke._strokeColor = Color3B(_effectColor.r, _effectColor.g, _effectColor.b);
+    }
+    return definition;
+}
+
+void Label::measureSystemFontText()
+{
+    if (_contentSizeMeasured)
+        return;
+    updateText();
+    setContentSize(Texture2D::getStringSize(_originalUTF8String.c_str(), getFontDefinition()));
+    _contentSizeMeasured = true;
 }
 
 void Label::createSpriteWithFontDefinition()
@@ -73,13 +103,25 @@ void Label::createSpriteWithFontDefinition()
 
 const Size& Label::getContentSize() const
 {
-    // Laid out on demand: callers may ask for the size of a text set this frame.
+    // Laid out on demand: callers may ask for the size of a text set this frame. System-font text is
+    // only measured here: it is drawn once, at the next visit, however often it changes before that.
     auto* self = const_cast<Label*>(this);
     if (_systemFontDirty)
         self->updateFont();
-    if (_contentDirty)
-        self->updateContent();
+    if (_contentDirty) {
+        if (_fontAtlas)
+            self->updateContent();
+        else
+            self->measureSystemFontText();
+    }
     return SpriteBatchNode::getContentSize();
+}
+
+Sprite* Label::getTextSprite() const
+{
+    if (_systemFontDirty || _contentDirty)
+        const_cast<Label*>(this)->updateContent();
+    return _textSprite;
 }
 
 Rect Label::getBoundingBox() const
@@ -124,7 +166,8 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
 
 void Label::drawTextSprite(Renderer* renderer, uint32_t parentFlags)
 {
-    if (_fontDefinition._fontFillColor != Color3B(_textColor.r, _textColor.g, _textColor.b))
+    // A text colour set since the text was drawn; a font definition brings its own fill.
+    if (!_useFontDefinition && _fontDefinition._fontFillColor != Color3B(_textColor.r, _textColor.g, _textColor.b))
         updateContent();
     if (!_textSprite)
         return;

@@ -243,7 +243,8 @@ bool LabelTextLayout::createStringSprites(Label* label)
         if (label->recordLetterInfo(position, def, static_cast<int32_t>(i))) {
             penX += kerning + advance;
             longestLine = std::max(longestLine, penX);
-        } else {
+        } else if (!atlas->isLetterLargerThanPage(c)) {
+            // A letter too large for a page was named by the atlas, once.
             warnMissingLetter(text, i);
         }
     }

@@ -8,6 +8,8 @@
 #include "kite/editor/TextBMFontReader.h"
 #include "kite/editor/TextFieldReader.h"
 #include "kite/editor/TextReader.h"
+#include "kite/scene/Label.h"
+#include "kite/scene/Sprite.h"
 #include "kite/ui/Button.h"
 #include "kite/ui/CheckBox.h"
 #include "kite/ui/ImageView.h"
@@ -18,9 +20,11 @@
 #include "kite/ui/TextBMFont.h"
 #include "kite/ui/TextField.h"
 #include "tests/editor/LayoutTestSupport.h"
+#include "tests/support/TextRenderCounter.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace kite {
 namespace {
@@ -189,6 +193,58 @@ TEST_F(LeafReaderTest, TextKeys)
     EXPECT_EQ(area->getTextAreaSize(), Size(100, 50));
     auto* half = read<ui::Text>(editor::TextReader::getInstance(), R"({"areaWidth": 100})");
     EXPECT_EQ(half->getTextAreaSize(), Size(0, 0));
+}
+
+TEST_F(LeafReaderTest, TextsOfALayoutAreDrawnOnceAtTheSizeTheyWereReadAt)
+{
+    // A column of texts placed by a vertical layout: two as large as their text, one stretched to a
+    // size of its own (its label wraps in that box and is scaled to it).
+    const auto text = [](const std::string& name, const std::string& own) {
+        return node("Label",
+            R"({"name": ")" + name + R"(", "text": "Score 1234", "fontName": "DejaVu Sans",
+            "hAlignment": 1, "vAlignment": 1, "layoutParameter": {"type": 1}, )"
+                + own + "}");
+    };
+    const std::string tree = node("Panel", R"({"name": "column", "layoutType": 1, "width": 400, "height": 300})",
+        text("a", R"("ignoreSize": true, "fontSize": 30)") + ","
+            + text("b", R"("ignoreSize": false, "width": 120, "height": 60, "fontSize": 30)") + ","
+            + text("c", R"("ignoreSize": true, "fontSize": 14)"));
+
+    test::TextRenderCounter renders;
+    ui::Widget* column = load(layoutText(tree));
+    ASSERT_NE(column, nullptr);
+    std::vector<ui::Text*> texts;
+    std::vector<Size> readSizes;
+    for (const char* name : { "a", "b", "c" }) {
+        texts.push_back(dynamic_cast<ui::Text*>(column->getChildByName(name)));
+        ASSERT_NE(texts.back(), nullptr) << name;
+        readSizes.push_back(texts.back()->getContentSize());
+    }
+    EXPECT_EQ(renders.count(), 0) << "nothing is drawn while the layout loads";
+    scene->addChild(column);
+    frame();
+    frame();
+    EXPECT_EQ(renders.count(), 3) << "one drawing per text";
+
+    float previousBottom = column->getContentSize().height;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        Label* label = dynamic_cast<Label*>(texts[i]->getRendererNode());
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(label->getTextSprite(), nullptr);
+        const Size drawn = label->getTextSprite()->getContentSize();
+        EXPECT_EQ(texts[i]->getContentSize(), readSizes[i]) << i;
+        if (i == 1) {
+            EXPECT_EQ(readSizes[i], Size(120, 60));
+            EXPECT_FLOAT_EQ(label->getScaleX() * drawn.width, 120.0f) << "the drawn text fills the own size";
+            EXPECT_FLOAT_EQ(label->getScaleY() * drawn.height, 60.0f);
+        } else {
+            EXPECT_EQ(readSizes[i], drawn) << i << ": the size read is the size drawn";
+        }
+        const Rect box = texts[i]->getBoundingBox();
+        EXPECT_FLOAT_EQ(box.getMaxY(), previousBottom) << i << ": the column stacks the drawn sizes";
+        previousBottom = box.getMinY();
+    }
+    EXPECT_EQ(renders.count(), 3);
 }
 
 TEST_F(LeafReaderTest, CharacterMapsAndBitmapFontsComeOnlyFromFiles)

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as a font file, through a file as fonts arrive, to both font paths: the
 // TrueType labels' glyphs (plain, outlined and as distance fields, written into an atlas page) and
-// the system-font rasteriser, whose measured size must be the size of the bitmap it draws.
+// the system-font rasteriser, whose measured size and bitmap size told without drawing must be those
+// of the bitmap it draws.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -44,21 +45,35 @@ void drawGlyphs(const std::string& path, bool distanceField, int32_t outline)
     font->release();
 }
 
-void rasterise(const std::string& path)
+// Free, and in a box with a stroke: the size told without drawing is the size drawn.
+void rasterise(const std::string& path, bool boxed)
 {
     host::TextStyle style;
     style.fontName = path;
     style.fontSize = 20;
+    if (boxed) {
+        style.boxWidth = 30.0f;
+        style.boxHeight = 10.0f;
+        style.stroke = true;
+        style.strokeSize = 1.5f;
+    }
     const char* text = "Ag \u00e9\n\u2588.";
     int width = 0;
     int height = 0;
     const bool measured = host::TextRasterizer::measure(text, style, width, height);
+    int bitmapWidth = -1;
+    int bitmapHeight = -1;
+    const bool sized = host::TextRasterizer::bitmapSize(text, style, bitmapWidth, bitmapHeight);
     host::TextBitmap bitmap;
     const bool drawn = host::TextRasterizer::render(text, style, bitmap);
     require(measured || !drawn);
+    require(sized == drawn);
     if (drawn) {
-        require(bitmap.width == std::min(width, host::TextRasterizer::kMaxBitmapSide));
-        require(bitmap.height == std::min(height, host::TextRasterizer::kMaxBitmapSide));
+        require(bitmap.width == bitmapWidth && bitmap.height == bitmapHeight);
+        if (!boxed) {
+            require(bitmap.width == std::min(width, host::TextRasterizer::kMaxBitmapSide));
+            require(bitmap.height == std::min(height, host::TextRasterizer::kMaxBitmapSide));
+        }
     }
 }
 
@@ -74,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     drawGlyphs(font.path(), false, 0);
     drawGlyphs(font.path(), false, 2);
     drawGlyphs(font.path(), true, 0);
-    rasterise(font.path());
+    rasterise(font.path(), false);
+    rasterise(font.path(), true);
     return 0;
 }

@@ -1,11 +1,13 @@
 #include "host/TextRasterizer.h"
 #include "tests/support/PeakMemory.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace host {
@@ -82,6 +84,14 @@ TEST(TextRasterizerTest, ABitmapOnlyFaceWithoutTheSizeAskedDrawsWithTheDefaultFo
         const std::string font = name == colour ? colour : "\"" + name + "\" (" + colour + ")";
         EXPECT_EQ(message,
             "host: TextRasterizer: the font " + font + " cannot be used at 20 pixels; using " + defaultFont + "\n");
+
+        // Said once: measuring and drawing the font at that size again say nothing.
+        int width = 0;
+        int height = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(TextRasterizer::measure(kBlock, style, width, height));
+        EXPECT_TRUE(TextRasterizer::render(kBlock, style, bitmap));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << name;
     }
 
     // At the size of its strike the face itself serves.
@@ -225,6 +235,62 @@ TEST(TextRasterizerTest, BitmapsStopAtTheSizeCapWhateverTheBoxOrTextAsks)
             lowestInk = y;
     }
     EXPECT_GT(lowestInk, cap - 40) << "lines are drawn down to the cut";
+}
+
+TEST(TextRasterizerTest, TheBitmapSizeIsToldWithoutDrawing)
+{
+    struct Case {
+        const char* text;
+        int fontSize;
+        float boxWidth;
+        float boxHeight;
+        float stroke;  // 0: none
+    };
+    const Case cases[] = {
+        { "Score 12", 20, 0, 0, 0 },
+        { "Score 12", 20, 300, 80, 0 },
+        { "Score 12\nwraps here", 20, 60, 0, 1.5f },
+        { "Score 12", 5000, 0, 0, 0 },  // past the cap
+        { "", 20, 0, 0, 0 },  // nothing drawn
+        { "a", 0, 0, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        TextStyle style = sans(c.fontSize);
+        style.boxWidth = c.boxWidth;
+        style.boxHeight = c.boxHeight;
+        style.stroke = c.stroke > 0;
+        style.strokeSize = c.stroke;
+        int width = -1;
+        int height = -1;
+        const bool sized = TextRasterizer::bitmapSize(c.text, style, width, height);
+        TextBitmap bitmap;
+        const bool drawn = TextRasterizer::render(c.text, style, bitmap);
+        EXPECT_EQ(sized, drawn) << c.text << " at " << c.fontSize;
+        EXPECT_EQ(width, drawn ? bitmap.width : -1) << c.text << " at " << c.fontSize;
+        EXPECT_EQ(height, drawn ? bitmap.height : -1) << c.text << " at " << c.fontSize;
+    }
+}
+
+TEST(TextRasterizerTest, AFontFileRewrittenAtItsPathIsReadAgain)
+{
+    // Faces stay open between texts; one whose file changed must not be used for the new font.
+    const kite::test::ScratchFolder folder("rewritten-font");
+    const std::string path = (folder.path() / "font.ttf").string();
+    const auto widthWith = [](const std::string& font) {
+        TextStyle style = sans(20);
+        style.fontName = font;
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(TextRasterizer::measure("iiii", style, width, height)) << font;
+        return width;
+    };
+    const std::string sansFile = TextRasterizer::resolveFontFile("DejaVu Sans");
+    const std::string monoFile = TextRasterizer::resolveFontFile("DejaVu Sans Mono");
+    ASSERT_NE(widthWith(sansFile), widthWith(monoFile)) << "narrow i against a monospaced one";
+    for (const std::string& font : { sansFile, monoFile, sansFile }) {
+        std::filesystem::copy_file(font, path, std::filesystem::copy_options::overwrite_existing);
+        EXPECT_EQ(widthWith(path), widthWith(font)) << font;
+    }
 }
 
 TEST(TextRasterizerTest, AGlyphLargerThanTheBitmapKeepsThePixelsOfItsWholeRender)

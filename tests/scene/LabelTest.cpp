@@ -3,7 +3,9 @@
 #include "kite/render/Renderer.h"
 #include "kite/scene/Sprite.h"
 #include "tests/scene/LabelTestSupport.h"
+#include "tests/support/TextRenderCounter.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kite {
@@ -215,6 +217,107 @@ TEST_F(LabelTest, ASystemFontLabelShowsItsRenderedText)
     frame();
     EXPECT_EQ(readPixel(static_cast<int>(100 + size.width / 2), static_cast<int>(100 + size.height / 2)), kGreen);
     EXPECT_EQ(readPixel(static_cast<int>(100 + size.width + 5), static_cast<int>(100 + size.height / 2)), kBlack);
+}
+
+TEST_F(LabelTest, SystemFontTextIsDrawnOnceHoweverMuchChangesBeforeTheDraw)
+{
+    const struct {
+        const char* name;
+        std::function<void(Label*)> change;
+    } cases[] = {
+        { "every setting, each followed by a size query",
+            [this](Label* label) {
+                const std::function<void()> settings[] = {
+                    [&] { label->setSystemFontName(fontPath); },
+                    [&] { label->setSystemFontSize(40); },
+                    [&] { label->setString("Score 12"); },
+                    [&] { label->setDimensions(300, 0); },
+                    [&] { label->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER); },
+                    [&] { label->setTextColor(Color4B(0, 255, 0, 255)); },
+                    [&] { label->enableOutline(Color4B(255, 0, 0, 255), 2); },
+                    [&] { label->setDimensions(300, 80); },
+                };
+                for (const auto& setting : settings) {
+                    setting();
+                    label->getContentSize();
+                    label->getBoundingBox();
+                }
+            } },
+        { "laid out before the first draw with a font change waiting",
+            [this](Label* label) {
+                label->setSystemFontName(fontPath);
+                label->setSystemFontSize(40);
+                label->setString("Hi");
+                label->updateContent();
+            } },
+        { "a font definition whose fill is not the text colour, set after a size query",
+            [this](Label* label) {
+                label->setString("Hi");
+                label->getContentSize();
+                FontDefinition definition;
+                definition._fontName = fontPath;
+                definition._fontSize = 30;
+                definition._fontFillColor = Color3B(255, 0, 0);
+                label->setFontDefinition(definition);
+            } },
+        { "a font kind refused after a size query: back to the default system font",
+            [this](Label* label) {
+                label->setSystemFontName(fontPath);
+                label->setSystemFontSize(40);
+                label->setString("Hi");
+                label->getContentSize();
+                label->setTTFConfig(TTFConfig("/no/such/font.ttf", 20));
+            } },
+    };
+    for (const auto& c : cases) {
+        test::TextRenderCounter renders;
+        Label* label = Label::create();
+        c.change(label);
+        const Size measured = label->getContentSize();
+        place(label, 10, 10);
+        for (int i = 0; i < 3; ++i)
+            frame();
+        EXPECT_EQ(renders.count(), 1) << c.name;
+        ASSERT_NE(label->getTextSprite(), nullptr) << c.name;
+        EXPECT_EQ(label->getTextSprite()->getContentSize(), measured) << c.name << ": the size asked before the draw";
+        EXPECT_EQ(label->getContentSize(), measured) << c.name;
+        EXPECT_EQ(renders.count(), 1) << c.name;
+        label->removeFromParent();
+    }
+}
+
+TEST_F(LabelTest, TrueTypeSizesTooLargeToDrawSaySoOnce)
+{
+    const std::string font = "the font \"" + fontPath + "\"";
+    const auto largerThanPage = [&](const std::string& size) {
+        return "FontAtlas: the letter U+0054 of " + font + " at " + size
+            + " pixels is larger than an atlas page (512 x 512 pixels): it is not drawn, nor any other letter of that "
+              "font and size as large\n";
+    };
+    const auto refused = [&](const std::string& size) {
+        return "FontFreeType: " + font + " cannot be used at " + size
+            + " pixels: FreeType refuses that size (error 0x17)\n";
+    };
+    const struct {
+        int32_t size;
+        bool made;
+        std::string said;
+    } cases[] = {
+        { 1000, true, largerThanPage("1000") },
+        { 1000, true, "" },  // once per font and size, however many labels meet it
+        { 50000, true, largerThanPage("50000") },
+        { 1000000, false, refused("1000000") },
+        { 2147483647, false, refused("2147483647") },
+    };
+    for (const auto& c : cases) {
+        Label* label = Label::create();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(label->setTTFConfig(TTFConfig(fontPath, c.size)), c.made) << c.size;
+        label->setString("Tea");
+        label->getContentSize();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.said) << c.size;
+        EXPECT_EQ(label->getLabelType(), c.made ? Label::LabelType::TTF : Label::LabelType::STRING_TEXTURE);
+    }
 }
 
 TEST_F(LabelTest, ASystemFontThatCannotTakeTheSizeDrawsWithTheDefaultFont)

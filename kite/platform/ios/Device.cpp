@@ -20,6 +20,7 @@ bool installDeviceHooks()
 {
     DeviceHooks& hooks = deviceHooks();
     hooks.textureDataForText = &Device::getTextureDataForText;
+    hooks.textureSizeForText = &Device::getTextureSizeForText;
     hooks.setAccelerometerEnabled = &Device::setAccelerometerEnabled;
     hooks.setAccelerometerInterval = &Device::setAccelerometerInterval;
     hooks.setAnimationInterval = [](double seconds) {
@@ -38,6 +39,22 @@ host::TextStyle fontStyle(const std::string& fontName, int fontSize, const Size&
     style.fontSize = fontSize;
     style.boxWidth = box.width;
     style.boxHeight = box.height;
+    return style;
+}
+
+// Everything of the definition the text's drawing reads.
+host::TextStyle textStyle(const FontDefinition& textDefinition, int alignment)
+{
+    host::TextStyle style = fontStyle(textDefinition._fontName, textDefinition._fontSize, textDefinition._dimensions);
+    style.alignment = alignment;
+    style.fill[0] = textDefinition._fontFillColor.r;
+    style.fill[1] = textDefinition._fontFillColor.g;
+    style.fill[2] = textDefinition._fontFillColor.b;
+    style.stroke = textDefinition._stroke._strokeEnabled;
+    style.strokeColor[0] = textDefinition._stroke._strokeColor.r;
+    style.strokeColor[1] = textDefinition._stroke._strokeColor.g;
+    style.strokeColor[2] = textDefinition._stroke._strokeColor.b;
+    style.strokeSize = textDefinition._stroke._strokeSize;
     return style;
 }
 
@@ -68,19 +85,8 @@ float Device::getAccelerometerInterval()
 Data Device::getTextureDataForText(const char* text, const FontDefinition& textDefinition, int alignment, int& width,
     int& height, bool& hasPremultipliedAlpha)
 {
-    host::TextStyle style = fontStyle(textDefinition._fontName, textDefinition._fontSize, textDefinition._dimensions);
-    style.alignment = alignment;
-    style.fill[0] = textDefinition._fontFillColor.r;
-    style.fill[1] = textDefinition._fontFillColor.g;
-    style.fill[2] = textDefinition._fontFillColor.b;
-    style.stroke = textDefinition._stroke._strokeEnabled;
-    style.strokeColor[0] = textDefinition._stroke._strokeColor.r;
-    style.strokeColor[1] = textDefinition._stroke._strokeColor.g;
-    style.strokeColor[2] = textDefinition._stroke._strokeColor.b;
-    style.strokeSize = textDefinition._stroke._strokeSize;
-
     host::TextBitmap bitmap;
-    if (!host::TextRasterizer::render(text, style, bitmap))
+    if (!host::TextRasterizer::render(text, textStyle(textDefinition, alignment), bitmap))
         return Data();
     auto* bytes = static_cast<unsigned char*>(std::malloc(bitmap.rgba.size()));
     if (!bytes)
@@ -92,6 +98,12 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
     height = bitmap.height;
     hasPremultipliedAlpha = true;
     return data;
+}
+
+bool Device::getTextureSizeForText(
+    const char* text, const FontDefinition& textDefinition, int alignment, int& width, int& height)
+{
+    return host::TextRasterizer::bitmapSize(text, textStyle(textDefinition, alignment), width, height);
 }
 
 Size Device::measureText(const char* text, const std::string& fontName, int fontSize, const Size& box)

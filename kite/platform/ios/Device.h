@@ -27,6 +27,10 @@ public:
     // nothing can be rendered the result is empty and the outputs are untouched.
     static Data getTextureDataForText(const char* text, const FontDefinition& textDefinition, int alignment, int& width,
         int& height, bool& hasPremultipliedAlpha);
+    // The width and height getTextureDataForText would give the text, without drawing it; false, with
+    // the outputs untouched, when it would give nothing.
+    static bool getTextureSizeForText(
+        const char* text, const FontDefinition& textDefinition, int alignment, int& width, int& height);
     // The size of the text's lines as getTextureDataForText lays them out in the named font and size:
     // wrapped at the box width, without the box, the stroke or the bitmap's size cap. A box side of 0
     // or less is unbounded. Zero when nothing can be rendered.
