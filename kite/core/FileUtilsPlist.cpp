@@ -165,8 +165,10 @@ std::optional<host::PlistObject> FileUtilsApple::readPropertyListFile(
         return std::nullopt;
     const std::string fullPath = fullPathForFilename(filename);
     const Data data = getDataFromFullPath(fullPath);
-    if (data.isNull())
+    if (data.isNull()) {
+        log("FileUtils: cannot read the property list \"%s\": it is empty or cannot be read", fullPath.c_str());
         return std::nullopt;
+    }
     return parseReported(reinterpret_cast<const char*>(data.getBytes()), static_cast<size_t>(data.getSize()), kind,
         "the property list \"" + fullPath + "\"");
 }

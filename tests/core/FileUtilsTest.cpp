@@ -489,6 +489,7 @@ TEST_F(FileUtilsTest, ARefusedListIsReportedOnceWithTheFileAndWhy)
 {
     writeFile(bundle / "bad-utf8.plist", "<plist><dict><key>caf\xE9</key><true/></dict></plist>");
     writeFile(bundle / "unpaired.plist", std::string("\xFF\xFE<\0p\0\x00\xD8>\0", 10));
+    writeFile(bundle / "empty.plist", "");
     const struct {
         std::string path;
         const char* why;
@@ -497,6 +498,7 @@ TEST_F(FileUtilsTest, ARefusedListIsReportedOnceWithTheFileAndWhy)
         { kFiles + "plist/shift-jis.plist", "its encoding \"Shift_JIS\" is not read" },
         { inBundle("bad-utf8.plist"), "it is not valid UTF-8 at byte 21 (line 1)" },
         { inBundle("unpaired.plist"), "it is not valid UTF-16 at byte 6" },
+        { inBundle("empty.plist"), "it is empty or cannot be read" },
         { kFiles + "plist/bad-integer.plist", "is not a whole number" },
         { kFiles + "plist/array.plist", "as a dictionary: it holds an array" },
     };
