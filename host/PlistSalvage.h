@@ -12,8 +12,9 @@ namespace host {
 struct SalvagedDictionary {
     // The entries read whole, in order, before the first one that could not be.
     PlistObject dictionary = PlistObject::makeDictionary();
-    // Keys of entries that were whole but whose value is not one (as parseStoreDictionary drops them).
-    std::vector<std::string> dropped;
+    // Entries that were whole but whose key or value could not be read (as parseStoreDictionary drops
+    // them).
+    std::vector<DroppedEntry> dropped;
     // Where reading stopped, as a byte offset and a line: the start of the first entry that is not
     // whole XML (a cut or damage), or the end of the dictionary when every entry could be read.
     size_t damageOffset = 0;

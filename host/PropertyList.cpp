@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <algorithm>
 
 #include "host/AtomicFile.h"
 #include "host/MarkupScanner.h"
+#include "host/PrintableText.h"
+#include "host/XmlCharacterData.h"
 #include "host/XmlEncoding.h"
 
 namespace host {
@@ -68,14 +71,22 @@ using tinyxml2::XMLElement;
 
 constexpr size_t npos = std::string_view::npos;
 
-// The text of a string, key or number element: all its text and CDATA pieces, comments left out.
-std::string textOf(const XMLElement* element)
+// The element's text as written, references and all: for a message about a text that is not read.
+std::string writtenTextOf(const XMLElement* element)
 {
     std::string text;
     for (const tinyxml2::XMLNode* node = element->FirstChild(); node; node = node->NextSibling())
         if (const tinyxml2::XMLText* piece = node->ToText())
             text += piece->Value();
     return text;
+}
+
+// Text from the file as a message shows it: quoted, control characters escaped, and cut when long.
+std::string quoted(std::string_view text)
+{
+    constexpr size_t kLongest = 64;
+    const std::string shown = printable(text.substr(0, kLongest));
+    return "\"" + shown + (text.size() > kLongest ? "...\"" : "\"");
 }
 
 bool onlySpaceFrom(const char* text)
@@ -126,36 +137,45 @@ std::string lineOf(const XMLElement* element)
 // Turns elements into objects; on failure why says what could not be read and where.
 class Reader {
 public:
-    // With dropped given, a dictionary entry that cannot be read (its value does not parse or is
-    // missing) is left out and its key noted there, and a stray element where a key belongs is passed
-    // over.
-    explicit Reader(std::vector<std::string>* dropped = nullptr) : _dropped(dropped) { }
+    // With dropped given, a dictionary entry that cannot be read (its key or value does not parse, or
+    // its value is missing) is left out and noted there with why, and a stray element where a key
+    // belongs is passed over.
+    explicit Reader(std::vector<DroppedEntry>* dropped = nullptr) : _dropped(dropped) { }
 
     // Nesting is bounded by the XML parser's own depth limit, so the recursion is too.
     std::optional<PlistObject> object(const XMLElement* element)
     {
         const char* name = element->Name();
-        if (std::strcmp(name, "string") == 0)
-            return PlistObject::makeString(textOf(element));
+        if (std::strcmp(name, "string") == 0) {
+            std::optional<std::string> string = text(element);
+            return string ? std::optional(PlistObject::makeString(std::move(*string))) : std::nullopt;
+        }
         if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0)
             return PlistObject::makeBoolean(name[0] == 't');
         if (std::strcmp(name, "integer") == 0) {
             PlistObject integer;
-            const std::string text = textOf(element);
-            if (!parseInteger(text, integer))
-                return fail(
-                    "the integer \"" + text + "\"" + lineOf(element) + " is not a whole number from -2^63 to 2^64 - 1");
+            const std::optional<std::string> digits = text(element);
+            if (!digits)
+                return std::nullopt;
+            if (!parseInteger(*digits, integer))
+                return fail("the integer " + quoted(*digits) + lineOf(element)
+                    + " is not a whole number from -2^63 to 2^64 - 1");
             return integer;
         }
         if (std::strcmp(name, "real") == 0) {
             double value = 0.0;
-            const std::string text = textOf(element);
-            if (!parseReal(text.c_str(), value))
-                return fail("the real \"" + text + "\"" + lineOf(element) + " is not a number");
+            const std::optional<std::string> number = text(element);
+            if (!number)
+                return std::nullopt;
+            if (!parseReal(number->c_str(), value))
+                return fail("the real " + quoted(*number) + lineOf(element) + " is not a number");
             return PlistObject::makeReal(value);
         }
         if (std::strcmp(name, "date") == 0 || std::strcmp(name, "data") == 0) {
-            PlistObject object = PlistObject::makeString(textOf(element));
+            std::optional<std::string> written = text(element);
+            if (!written)
+                return std::nullopt;
+            PlistObject object = PlistObject::makeString(std::move(*written));
             object.kind = std::strcmp(name, "date") == 0 ? PlistObject::Kind::Date : PlistObject::Kind::Data;
             return object;
         }
@@ -163,7 +183,7 @@ public:
             return array(element);
         if (std::strcmp(name, "dict") == 0)
             return dictionary(element);
-        return fail("the element <" + std::string(name) + ">" + lineOf(element) + " is not a property-list object");
+        return fail("the element <" + printable(name) + ">" + lineOf(element) + " is not a property-list object");
     }
 
     std::optional<PlistObject> dictionary(const XMLElement* element)
@@ -173,20 +193,21 @@ public:
         while (key) {
             if (std::strcmp(key->Name(), "key") != 0) {
                 if (!_dropped)
-                    return fail("the dictionary" + lineOf(element) + " holds <" + key->Name() + ">" + lineOf(key)
-                        + " where a key belongs");
+                    return fail("the dictionary" + lineOf(element) + " holds <" + printable(key->Name()) + ">"
+                        + lineOf(key) + " where a key belongs");
                 key = key->NextSiblingElement();
                 continue;
             }
             const XMLElement* valueElement = key->NextSiblingElement();
             const bool valueMissing = !valueElement || std::strcmp(valueElement->Name(), "key") == 0;
-            std::optional<PlistObject> value = valueMissing ? std::nullopt : object(valueElement);
+            std::optional<std::string> name = text(key);
+            if (name && valueMissing)
+                fail("the key " + quoted(*name) + lineOf(key) + " has no value");
+            std::optional<PlistObject> value = name && !valueMissing ? object(valueElement) : std::nullopt;
             if (value)
-                dictionary.entries.emplace_back(textOf(key), std::move(*value));
+                dictionary.entries.emplace_back(std::move(*name), std::move(*value));
             else if (_dropped)
-                _dropped->push_back(textOf(key));
-            else if (valueMissing)
-                return fail("the key \"" + textOf(key) + "\"" + lineOf(key) + " has no value");
+                _dropped->push_back({ name ? std::move(*name) : writtenTextOf(key), _why });
             else
                 return std::nullopt;
             key = valueMissing ? valueElement : valueElement->NextSiblingElement();
@@ -197,6 +218,33 @@ public:
     const std::string& why() const { return _why; }
 
 private:
+    // The text of a string, key, number, date or data element: all its text and CDATA pieces, comments
+    // left out, with its references turned into the characters they stand for.
+    std::optional<std::string> text(const XMLElement* element)
+    {
+        std::string text;
+        for (const tinyxml2::XMLNode* node = element->FirstChild(); node; node = node->NextSibling()) {
+            const tinyxml2::XMLText* piece = node->ToText();
+            if (!piece)
+                continue;
+            const std::string_view raw = piece->Value();
+            if (piece->CData()) {
+                text += raw;
+                continue;
+            }
+            CharacterDataFault fault;
+            if (!appendCharacterData(raw, text, fault)) {
+                // The reader numbers a text by the line of its first character that is not white space.
+                const size_t first = std::min(raw.find_first_not_of(" \t\r\n"), fault.offset);
+                const auto line
+                    = piece->GetLineNum() + std::count(raw.begin() + first, raw.begin() + fault.offset, '\n');
+                fail("the <" + std::string(element->Name()) + "> at line " + std::to_string(line) + " " + fault.why);
+                return std::nullopt;
+            }
+        }
+        return text;
+    }
+
     std::optional<PlistObject> array(const XMLElement* element)
     {
         PlistObject array = PlistObject::makeArray();
@@ -215,7 +263,7 @@ private:
         return std::nullopt;
     }
 
-    std::vector<std::string>* _dropped;
+    std::vector<DroppedEntry>* _dropped;
     std::string _why;
 };
 
@@ -316,9 +364,9 @@ void printObject(PlistPrinter& printer, const PlistObject& object)
 }
 
 // tinyxml2 drops text made only of white space that runs from markup to markup, which would empty
-// such strings and keys or cut them at a comment or CDATA section. One character of each such run
-// inside a <string> or <key> goes to the reader as a reference, which makes it keep the whole run: a
-// space or tab where there is one, so that line numbers stay true.
+// such strings and keys or cut them at a comment or CDATA section. Each such run inside a <string> or
+// <key> goes to the reader as a CDATA section, which it keeps whole; its line breaks stay where they
+// are, so line numbers stay true.
 std::optional<std::string> withTextSpaceKept(std::string_view text)
 {
     const MarkupScanner scanner(text);
@@ -327,18 +375,11 @@ std::optional<std::string> withTextSpaceKept(std::string_view text)
     bool inText = false;
     for (size_t at = 0, markup; (markup = text.find('<', at)) != npos;) {
         if (inText && markup > at && scanner.firstNonSpace(at) >= markup) {
-            const std::string_view run = text.substr(at, markup - at);
-            const size_t pick = run.find_first_not_of("\r\n");
             kept.append(text.substr(copied, at - copied));
-            if (pick != npos) {
-                kept.append(run.substr(0, pick));
-                kept += "&#" + std::to_string(static_cast<int>(run[pick])) + ";";
-                copied = at + pick + 1;
-            } else {
-                // Only line breaks: the first one, as a reader turns it into a line feed.
-                kept += "&#10;";
-                copied = at + (run.compare(0, 2, "\r\n") == 0 ? 2 : 1);
-            }
+            kept += "<![CDATA[";
+            kept.append(text.substr(at, markup - at));
+            kept += "]]>";
+            copied = markup;
         }
         size_t end = scanner.nonTagEnd(markup);
         if (end == markup) {
@@ -356,14 +397,36 @@ std::optional<std::string> withTextSpaceKept(std::string_view text)
     return kept;
 }
 
+// The XML reader counts the document and each element that holds something against its depth limit,
+// so elements nest this deep at most (an empty one may go one further).
+constexpr int kDeepestNesting = TINYXML2_MAX_ELEMENT_DEPTH - 2;
+
+constexpr std::string_view kBinaryMagic = "bplist";
+
+// The reader's own entity processing would cut, drop or garble what some references stand for; the
+// texts' references are turned into characters here instead (appendCharacterData).
+constexpr bool kProcessEntities = false;
+
 // The document's top object: the element inside <plist>, or the root itself when there is no
 // <plist> wrapper. Null, with why, when the bytes are not text in an encoding that is read, not XML,
 // or hold no element.
 const XMLElement* topObject(tinyxml2::XMLDocument& document, const char* bytes, size_t size, std::string& why)
 {
+    if (size >= kBinaryMagic.size() && std::string_view(bytes, kBinaryMagic.size()) == kBinaryMagic) {
+        why = "it is a binary property list, which is not read (XML ones are)";
+        return nullptr;
+    }
     const Utf8Document utf8(bytes, size);
     if (!utf8.refusal().empty()) {
         why = utf8.refusal();
+        return nullptr;
+    }
+    // A reader that met such a character would cut the text there (a NUL) or keep what no writer can
+    // write again.
+    if (const size_t bad = firstNonXmlCharacter(utf8.text()); bad != npos) {
+        const std::string_view before = utf8.text().substr(0, bad);
+        why = "it holds the character " + characterName(codePointAt(utf8.text(), bad)) + " at line "
+            + std::to_string(1 + std::count(before.begin(), before.end(), '\n')) + ", which XML cannot carry";
         return nullptr;
     }
     const std::optional<std::string> kept = withTextSpaceKept(utf8.text());
@@ -374,8 +437,8 @@ const XMLElement* topObject(tinyxml2::XMLDocument& document, const char* bytes, 
     }
     if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
         if (document.ErrorID() == tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED)
-            why = "its elements nest more than " + std::to_string(TINYXML2_MAX_ELEMENT_DEPTH)
-                + " levels deep, past what the XML reader takes";
+            why = "its elements nest more than " + std::to_string(kDeepestNesting)
+                + " levels deep (<plist> counted), past what the XML reader takes";
         else
             why = "it is not well-formed XML (" + std::string(document.ErrorName()) + " at line "
                 + std::to_string(document.ErrorLineNum()) + ")";
@@ -393,7 +456,7 @@ const XMLElement* topObject(tinyxml2::XMLDocument& document, const char* bytes, 
 
 std::optional<PlistObject> parsePropertyList(const char* text, size_t size, std::string* why)
 {
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    tinyxml2::XMLDocument document(kProcessEntities, tinyxml2::PRESERVE_WHITESPACE);
     std::string refusal;
     const XMLElement* root = topObject(document, text, size, refusal);
     Reader reader;
@@ -421,9 +484,9 @@ std::optional<PlistObject> readPropertyList(const std::string& path)
 }
 
 std::optional<PlistObject> parseStoreDictionary(
-    const char* text, size_t size, std::vector<std::string>& dropped, std::string* why)
+    const char* text, size_t size, std::vector<DroppedEntry>& dropped, std::string* why)
 {
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
+    tinyxml2::XMLDocument document(kProcessEntities, tinyxml2::PRESERVE_WHITESPACE);
     std::string refusal;
     const XMLElement* root = topObject(document, text, size, refusal);
     if (root && std::strcmp(root->Name(), "dict") == 0)
@@ -435,17 +498,10 @@ std::optional<PlistObject> parseStoreDictionary(
 
 const char* whyTextCannotBeCarried(const std::string& text)
 {
-    const std::string_view view(text);
-    for (size_t i = 0; i < view.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(view[i]);
-        // U+FFFE and U+FFFF are no characters to XML either.
-        const bool nonCharacter
-            = byte == 0xEF && (view.substr(i, 3) == "\xEF\xBF\xBE" || view.substr(i, 3) == "\xEF\xBF\xBF");
-        if ((byte < 0x20 && !isXMLSpace(view[i])) || nonCharacter)
-            return "holds a character XML cannot carry";
-    }
-    if (validUtf8Prefix(view) < view.size())
+    if (validUtf8Prefix(text) < text.size())
         return "is not valid UTF-8";
+    if (firstNonXmlCharacter(text) != npos)
+        return "holds a character XML cannot carry";
     return nullptr;
 }
 
@@ -478,15 +534,19 @@ std::string serializePropertyList(const PlistObject& root)
     return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
 }
 
-bool writePropertyList(const std::string& path, const PlistObject& root)
+bool writePropertyList(const std::string& path, const PlistObject& root, std::string* why)
 {
     if (const std::string* text = findUncarriableText(root)) {
-        std::fprintf(stderr, "host: not writing %s: the text \"%s\" %s\n", path.c_str(), text->c_str(),
-            whyTextCannotBeCarried(*text));
+        if (why)
+            *why = "the text " + quoted(*text) + " " + whyTextCannotBeCarried(*text);
         return false;
     }
     const std::string text = serializePropertyList(root);
-    return replaceFileAtomically(path, text.data(), text.size());
+    if (replaceFileAtomically(path, text.data(), text.size()))
+        return true;
+    if (why)
+        *why = std::strerror(errno);
+    return false;
 }
 
 }  // namespace host

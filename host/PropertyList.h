@@ -37,15 +37,24 @@ struct PlistObject {
 // Parses an XML property list (with or without the <plist> wrapper). The text is UTF-8 unless a
 // byte-order mark or the XML declaration says UTF-16 or ISO-8859-1; texts of strings and keys are
 // kept exactly, white space included, and are all their text and CDATA pieces, comments left out.
-// Nothing when the bytes are not valid text in an encoding that is read, not well-formed XML, nest
-// past the XML reader's depth limit, or hold an unknown element, a dictionary key without a value,
-// or a number that does not parse; why (when given) then says which, for a message.
+// It reads exactly the texts writePropertyList writes. Nothing when the bytes are a binary list, not
+// valid text in an encoding that is read, not well-formed XML, nest past the XML reader's depth limit,
+// or hold a character or a character reference XML cannot carry, an unknown element, a dictionary key
+// without a value, or a number that does not parse; why (when given) then says which, for a message,
+// with the text it quotes made safe for a terminal.
 std::optional<PlistObject> parsePropertyList(const char* text, size_t size, std::string* why = nullptr);
-// Parses a stored dictionary, keeping what can be read: an entry whose value does not parse is left out
-// and its key added to dropped. Nothing, with why, when the whole text cannot be read as
+// A dictionary entry left out of what was read.
+struct DroppedEntry {
+    // The key; as written in the file when the key itself is what could not be read.
+    std::string key;
+    std::string why;
+};
+
+// Parses a stored dictionary, keeping what can be read: an entry whose key or value does not parse is
+// left out and added to dropped. Nothing, with why, when the whole text cannot be read as
 // parsePropertyList reads it or holds no dictionary.
 std::optional<PlistObject> parseStoreDictionary(
-    const char* text, size_t size, std::vector<std::string>& dropped, std::string* why = nullptr);
+    const char* text, size_t size, std::vector<DroppedEntry>& dropped, std::string* why = nullptr);
 // The file read and parsed; nothing when it cannot be read or does not parse.
 std::optional<PlistObject> readPropertyList(const std::string& path);
 
@@ -59,8 +68,8 @@ const std::string* findUncarriableText(const PlistObject& root);
 // XML text of the object, with the XML header, the doctype and the <plist> wrapper. Keys and strings
 // read back unchanged.
 std::string serializePropertyList(const PlistObject& root);
-// Writes the serialized object to the path through an atomic replace; false, with a message, when a key
-// or string cannot be carried, and false when the write fails. The file is always UTF-8.
-bool writePropertyList(const std::string& path, const PlistObject& root);
+// Writes the serialized object to the path through an atomic replace; false, with why (for a message),
+// when a key or string cannot be carried or the write fails. The file is always UTF-8.
+bool writePropertyList(const std::string& path, const PlistObject& root, std::string* why = nullptr);
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include "host/AtomicFile.h"
 #include "host/Bundle.h"
 #include "host/PlistSalvage.h"
+#include "host/PrintableText.h"
 
 namespace host {
 
@@ -32,12 +33,39 @@ std::optional<std::string> readWholeFile(const std::string& path)
     return bytes;
 }
 
-std::string joined(const std::vector<std::string>& keys)
+// A line names this many keys at most: a store of 40,000 keys would otherwise make a line of 464 KB.
+constexpr size_t kKeysNamed = 3;
+
+// The first few keys, quoted and made safe for a terminal, and how many more there are.
+std::string someKeys(const std::vector<std::string>& keys)
 {
     std::string text;
-    for (const std::string& key : keys)
-        text += (text.empty() ? "\"" : ", \"") + key + "\"";
+    for (size_t i = 0; i < keys.size() && i < kKeysNamed; ++i)
+        text += (i == 0 ? "\"" : ", \"") + printable(keys[i]) + "\"";
+    if (keys.size() > kKeysNamed)
+        text += " and " + std::to_string(keys.size() - kKeysNamed) + " more";
     return text;
+}
+
+std::vector<std::string> keysOf(const PlistObject& dictionary)
+{
+    std::vector<std::string> keys;
+    for (const auto& entry : dictionary.entries)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+// "; left out 2 entries it cannot read, "a", "b" (the first because ...)", or nothing.
+std::string leftOut(const std::vector<DroppedEntry>& dropped)
+{
+    if (dropped.empty())
+        return {};
+    std::vector<std::string> keys;
+    for (const DroppedEntry& entry : dropped)
+        keys.push_back(entry.key);
+    return "; left out " + std::to_string(dropped.size()) + (dropped.size() == 1 ? " entry" : " entries")
+        + " it cannot read, " + someKeys(keys) + " (" + (dropped.size() == 1 ? "" : "the first ") + "because "
+        + dropped.front().why + ")";
 }
 
 }  // namespace
@@ -66,42 +94,35 @@ void UserDefaults::load()
     const std::optional<std::string> bytes = readWholeFile(_path);
     if (!bytes)
         return;
-    std::vector<std::string> dropped;
+    std::vector<DroppedEntry> dropped;
     std::string why;
+    std::string damage;
     if (std::optional<PlistObject> stored = parseStoreDictionary(bytes->data(), bytes->size(), dropped, &why)) {
         _root = std::move(*stored);
         if (dropped.empty())
             return;
-        std::fprintf(stderr, "host: %s: dropped the unreadable entries %s and kept the other %zu\n", _path.c_str(),
-            joined(dropped).c_str(), _root.entries.size());
+        damage = ": " + leftOut(dropped).substr(2) + "; kept the other " + std::to_string(_root.entries.size());
     } else {
         SalvagedDictionary salvaged = salvageStoreDictionary(bytes->data(), bytes->size());
         _root = std::move(salvaged.dictionary);
-        std::vector<std::string> kept;
-        for (const auto& entry : _root.entries)
-            kept.push_back(entry.first);
-        std::fprintf(stderr,
-            "host: %s is damaged from byte %zu (line %zu) on (%s); kept %zu entries read whole before it%s%s\n",
-            _path.c_str(), salvaged.damageOffset, salvaged.damageLine, why.c_str(), kept.size(),
-            kept.empty() ? "" : ": ", joined(kept).c_str());
-        if (!salvaged.dropped.empty())
-            std::fprintf(stderr, "host: %s: dropped the unreadable entries %s\n", _path.c_str(),
-                joined(salvaged.dropped).c_str());
+        damage = " is damaged from byte " + std::to_string(salvaged.damageOffset) + " (line "
+            + std::to_string(salvaged.damageLine) + ") on (" + why + "); kept " + std::to_string(_root.entries.size())
+            + " entries read whole before it" + (_root.entries.empty() ? "" : ": " + someKeys(keysOf(_root)))
+            + leftOut(salvaged.dropped);
     }
-    keepDamagedCopy(*bytes);
+    // The reader takes only what the writer can write again, so what was kept is saved with the next
+    // setting stored.
+    std::fprintf(stderr, "host: %s%s; %s\n", printable(_path).c_str(), damage.c_str(), keepDamagedCopy(*bytes).c_str());
 }
 
 // The store goes on with what it could read; the file stays as it is until a value is stored, and
-// its copy keeps what could not be read for whoever can mend it.
-void UserDefaults::keepDamagedCopy(const std::string& bytes) const
+// its copy keeps what could not be read for whoever can mend it. Says where the copy is, for the log.
+std::string UserDefaults::keepDamagedCopy(const std::string& bytes) const
 {
-    const std::string damagedPath = damagedCopyPath();
-    const bool kept = replaceFileAtomically(damagedPath, bytes.data(), bytes.size());
-    std::fprintf(stderr, "host: %s %s\n", kept ? "the damaged store is kept as" : "could not keep the damaged store as",
-        damagedPath.c_str());
-    std::fprintf(stderr,
-        "host: %s is not rewritten until the program stores a setting; that write keeps the %zu entries read here\n",
-        _path.c_str(), _root.entries.size());
+    const std::string damagedPath = printable(damagedCopyPath());
+    if (!replaceFileAtomically(damagedCopyPath(), bytes.data(), bytes.size()))
+        return "could not keep the file as it was in " + damagedPath + " (" + std::strerror(errno) + ")";
+    return "the file as it was is kept in " + damagedPath + " and rewritten with what was kept at the next setting stored";
 }
 
 const PlistObject* UserDefaults::find(const std::string& key) const
@@ -167,7 +188,8 @@ bool UserDefaults::setInteger(const std::string& key, int32_t value)
 bool UserDefaults::store(const std::string& key, PlistObject value)
 {
     if (const char* why = whyTextCannotBeCarried(key)) {
-        std::fprintf(stderr, "host: refused the key \"%s\": it %s, which the store cannot keep\n", key.c_str(), why);
+        std::fprintf(stderr, "host: %s: refused the key \"%s\": it %s, which the store cannot keep\n",
+            printable(_path).c_str(), printable(key).c_str(), why);
         return false;
     }
     auto& entries = _root.entries;
@@ -188,8 +210,9 @@ bool UserDefaults::synchronize()
 {
     if (!_unsaved)
         return true;
-    if (!writePropertyList(_path, _root)) {
-        std::fprintf(stderr, "host: could not write %s: %s\n", _path.c_str(), std::strerror(errno));
+    std::string why;
+    if (!writePropertyList(_path, _root, &why)) {
+        std::fprintf(stderr, "host: could not write %s: %s\n", printable(_path).c_str(), why.c_str());
         return false;
     }
     _unsaved = false;

@@ -59,7 +59,7 @@ public:
 private:
     void load();
     std::string damagedCopyPath() const { return _path + ".damaged"; }
-    void keepDamagedCopy(const std::string& bytes) const;
+    std::string keepDamagedCopy(const std::string& bytes) const;
     const PlistObject* find(const std::string& key) const;
     bool store(const std::string& key, PlistObject value);
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
+
+#include "host/PrintableText.h"
 
 namespace host {
 
@@ -68,6 +71,16 @@ std::string_view declaredEncoding(std::string_view text)
     return close == npos ? std::string_view() : declaration.substr(at + 1, close - at - 1);
 }
 
+size_t lineAt(std::string_view text, size_t offset)
+{
+    size_t line = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i)
+        line += text[i] == '\n' ? 1 : 0;
+    return line;
+}
+
+}  // namespace
+
 void appendUtf8(std::string& out, uint32_t code)
 {
     if (code < 0x80) {
@@ -79,23 +92,13 @@ void appendUtf8(std::string& out, uint32_t code)
         out += static_cast<char>(0xE0 | code >> 12);
         out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
+    } else if (code <= 0x10FFFF) {
         out += static_cast<char>(0xF0 | code >> 18);
         out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
         out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
-
-size_t lineAt(std::string_view text, size_t offset)
-{
-    size_t line = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i)
-        line += text[i] == '\n' ? 1 : 0;
-    return line;
-}
-
-}  // namespace
 
 size_t validUtf8Prefix(std::string_view text)
 {
@@ -133,6 +136,45 @@ size_t validUtf8Prefix(std::string_view text)
         at += length;
     }
     return at;
+}
+
+bool isXmlCharacter(uint32_t code)
+{
+    if (code < 0x20)
+        return code == '\t' || code == '\n' || code == '\r';
+    return (code < 0xD800 || (code > 0xDFFF && code < 0xFFFE)) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+size_t firstNonXmlCharacter(std::string_view utf8)
+{
+    for (size_t at = 0; at < utf8.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(utf8[at]);
+        // In valid UTF-8 the only characters XML refuses are the controls and U+FFFE and U+FFFF.
+        if ((byte < 0x20 && !isSpace(utf8[at])) || (byte == 0xEF && utf8.compare(at, 2, "\xEF\xBF") == 0
+                && (static_cast<unsigned char>(utf8[at + 2]) & 0xFE) == 0xBE))
+            return at;
+    }
+    return npos;
+}
+
+uint32_t codePointAt(std::string_view utf8, size_t offset)
+{
+    const auto byteAt = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(utf8[offset + i])); };
+    const uint32_t lead = byteAt(0);
+    if (lead < 0x80)
+        return lead;
+    if (lead < 0xE0)
+        return (lead & 0x1F) << 6 | (byteAt(1) & 0x3F);
+    if (lead < 0xF0)
+        return (lead & 0x0F) << 12 | (byteAt(1) & 0x3F) << 6 | (byteAt(2) & 0x3F);
+    return (lead & 0x07) << 18 | (byteAt(1) & 0x3F) << 12 | (byteAt(2) & 0x3F) << 6 | (byteAt(3) & 0x3F);
+}
+
+std::string characterName(uint32_t code)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+    return name;
 }
 
 Utf8Document::Utf8Document(const char* bytes, size_t size)
@@ -176,7 +218,7 @@ Utf8Document::Utf8Document(const char* bytes, size_t size)
     const auto known = std::find_if(std::begin(kEncodings), std::end(kEncodings),
         [&](const auto& entry) { return sameName(entry.name, encoding); });
     if (known == std::end(kEncodings)) {
-        _refusal = "its encoding \"" + std::string(encoding) + "\" is not read (UTF-8, UTF-16 and ISO-8859-1 are)";
+        _refusal = "its encoding \"" + printable(encoding) + "\" is not read (UTF-8, UTF-16 and ISO-8859-1 are)";
         return;
     }
     _form = known->form;

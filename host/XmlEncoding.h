@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,18 @@ private:
 // How many leading bytes of the text are valid UTF-8 (no overlong forms, surrogates or values past
 // U+10FFFF); the whole size when it all is.
 size_t validUtf8Prefix(std::string_view text);
+
+// Whether XML can carry the character, written or as a reference: not NUL nor any other control
+// character but tab, line feed and carriage return, no UTF-16 surrogate, not U+FFFE or U+FFFF, and
+// nothing past U+10FFFF.
+bool isXmlCharacter(uint32_t code);
+// The offset of the first character of valid UTF-8 text that XML cannot carry; npos when there is none.
+size_t firstNonXmlCharacter(std::string_view utf8);
+// The character that starts at the offset of valid UTF-8 text.
+uint32_t codePointAt(std::string_view utf8, size_t offset);
+// "U+000B": how a message names a character.
+std::string characterName(uint32_t code);
+// The character as UTF-8; nothing is appended for a code past U+10FFFF.
+void appendUtf8(std::string& out, uint32_t code);
 
 }  // namespace host

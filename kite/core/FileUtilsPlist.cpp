@@ -196,7 +196,11 @@ ValueVector FileUtilsApple::getValueVectorFromFile(const std::string& filename)
 
 bool FileUtilsApple::writeToFile(const ValueMap& dict, const std::string& fullPath)
 {
-    return host::writePropertyList(fullPath, toPlistDictionary(dict));
+    std::string why;
+    if (host::writePropertyList(fullPath, toPlistDictionary(dict), &why))
+        return true;
+    log("FileUtils: cannot write the property list \"%s\": %s", fullPath.c_str(), why.c_str());
+    return false;
 }
 
 }  // namespace kite

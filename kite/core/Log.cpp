@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 #include <thread>
+
+#include "host/PrintableText.h"
 
 namespace kite {
 
@@ -49,11 +52,14 @@ void logv(const char* format, va_list args)
         length = kMaxLogLength;
     buffer[length] = '\n';
     buffer[length + 1] = '\0';
-    std::fputs(buffer, stdout);
+    // Messages quote names and texts from files; a control character among them must not reach the
+    // terminal, where an escape sequence could clear it or retitle it.
+    const std::string message = host::terminalSafe(std::string_view(buffer, length + 1));
+    std::fputs(message.c_str(), stdout);
     std::fflush(stdout);
 
     if (sinkThread().load() == std::this_thread::get_id())
-        logSink()(buffer);
+        logSink()(message.c_str());
 }
 
 } // namespace kite

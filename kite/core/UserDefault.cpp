@@ -116,8 +116,8 @@ std::optional<int> storedValue(const char* key, int)
 
 void writeHeldChanges()
 {
-    if (settings().holdsWrites() && !settings().releaseWrites())
-        log("can not write the settings file %s", settings().path().c_str());
+    if (settings().holdsWrites())
+        settings().releaseWrites();
 }
 
 // While the director draws frames, a change waits for the end of its frame and is written with the
@@ -130,15 +130,14 @@ void holdUntilFrameEnd()
 }
 
 // Stores the value. A key still in the old file leaves it only once its value is on disk, so the store
-// is written at once then: an interruption leaves the key in at least one of the two files.
+// is written at once then: an interruption leaves the key in at least one of the two files. The store
+// says a write that fails, with why.
 template <typename T>
 void storeAndRetireLegacy(const char* key, T value, LegacyEntry& legacy)
 {
     holdUntilFrameEnd();
-    if (!storeValue(key, value) || (legacy.node && !settings().synchronize())) {
-        log("can not write the settings file %s", settings().path().c_str());
+    if (!storeValue(key, value) || (legacy.node && !settings().synchronize()))
         return;
-    }
     deleteNode(legacy);
 }
 

@@ -479,9 +479,12 @@ TEST_F(FileUtilsTest, ListsWrittenBackAreUTF8AndTextsThatAreNotAreRefused)
     EXPECT_EQ(written.find("ISO-8859-1"), std::string::npos);
     EXPECT_EQ(files->getValueMapFromFile(path)["blank"].asString(), "  \n");
 
-    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(files->writeToFile({ { "name", Value("caf\xE9") } }, path));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("not valid UTF-8"), std::string::npos);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.find("FileUtils: cannot write the property list \"" + path + "\": the text \"caf\\xE9\" is not valid UTF-8"),
+        0u) << log;
+    EXPECT_EQ(log.find('\n'), log.size() - 1) << "one line: " << log;
     EXPECT_EQ(files->getStringFromFile(path), written) << "the file is left as it was";
 }
 
@@ -494,13 +497,17 @@ TEST_F(FileUtilsTest, ARefusedListIsReportedOnceWithTheFileAndWhy)
         std::string path;
         const char* why;
     } cases[] = {
-        { kFiles + "plist/deep.plist", "its elements nest more than 100 levels deep" },
+        { kFiles + "plist/deep.plist", "its elements nest more than 98 levels deep" },
         { kFiles + "plist/shift-jis.plist", "its encoding \"Shift_JIS\" is not read" },
         { inBundle("bad-utf8.plist"), "it is not valid UTF-8 at byte 21 (line 1)" },
         { inBundle("unpaired.plist"), "it is not valid UTF-16 at byte 6" },
         { inBundle("empty.plist"), "it is empty or cannot be read" },
         { kFiles + "plist/bad-integer.plist", "is not a whole number" },
         { kFiles + "plist/array.plist", "as a dictionary: it holds an array" },
+        { kFiles + "plist/nul-reference.plist",
+            "the <key> at line 6 holds the reference \"&#0;\" to U+0000, a character XML cannot carry" },
+        { kFiles + "plist/binary.plist", "it is a binary property list, which is not read" },
+        { kFiles + "plist/control-key.plist", "the key \"\\u009B2J\\u009B]0;owned\" at line 3 has no value" },
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.path);
@@ -511,6 +518,14 @@ TEST_F(FileUtilsTest, ARefusedListIsReportedOnceWithTheFileAndWhy)
         EXPECT_NE(log.find(item.why), std::string::npos) << log;
         EXPECT_EQ(log.find('\n'), log.size() - 1) << "one line: " << log;
     }
+}
+
+TEST_F(FileUtilsTest, CharacterReferencesReadAsTheCharactersTheyStandFor)
+{
+    const ValueMap map = files->getValueMapFromFile(kFiles + "plist/references.plist");
+    const std::string smile = "\xF0\x9F\x98\x80";
+    ASSERT_EQ(map.count(smile), 1u) << "a key written as the two halves of a UTF-16 pair";
+    EXPECT_EQ(map.at(smile).asString(), smile + " " + smile + " \xC3\xA9t\xC3\xA9");
 }
 
 TEST_F(FileUtilsTest, RootKindDecidesBetweenMapAndVector)
@@ -536,7 +551,10 @@ TEST_F(FileUtilsTest, WriteToFileReplacesTheFileWholeOrFails)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
         << "no temporary file is left behind";
 
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(files->writeToFile({{"level", Value(4)}}, (scratch / "no/such/folder/x.plist").string()));
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("x.plist\": No such file or directory"), std::string::npos) << log;
     EXPECT_FALSE(files->writeToFile({{"level", Value(4)}}, folder.string() + "/"));
 }
 

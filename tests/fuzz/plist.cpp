@@ -1,5 +1,5 @@
 // Property lists come from content tools and from disk: any bytes must read as a tree or as
-// nothing, and whatever reads and can be written must write out as text that reads again.
+// nothing, and whatever reads must write out as text that reads again.
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -62,7 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const char* text = reinterpret_cast<const char*>(data);
     if (auto tree = host::parsePropertyList(text, size)) {
-        if (depthOf(*tree) < kDepthThatReadsBack && !host::findUncarriableText(*tree)) {
+        // The reader takes only what the writer can write.
+        if (host::findUncarriableText(*tree))
+            __builtin_trap();
+        if (depthOf(*tree) < kDepthThatReadsBack) {
             const std::string written = host::serializePropertyList(*tree);
             const auto back = host::parsePropertyList(written.data(), written.size());
             if (!back || !sameTree(*tree, *back))

@@ -27,8 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (salvaged.damageOffset > size)
         __builtin_trap();
 
-    std::vector<std::string> dropped;
+    std::vector<host::DroppedEntry> dropped;
     const auto whole = host::parseStoreDictionary(text, size, dropped);
+    // The store must be able to write again whatever it keeps of a file.
+    if ((whole && host::findUncarriableText(*whole)) || host::findUncarriableText(salvaged.dictionary))
+        __builtin_trap();
     if (!whole || !dropped.empty())
         return 0;
     const std::vector<std::string> keys = keysOf(*whole);

@@ -161,7 +161,7 @@ TEST(PropertyListTest, ARefusalSaysWhy)
         const char* why;
     } cases[] = {
         { "", "it is empty" },
-        { deep, "its elements nest more than 100 levels deep" },
+        { deep, "its elements nest more than 98 levels deep (<plist> counted)" },
         { "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><plist/>", "its encoding \"Shift_JIS\" is not read" },
         { std::string("\xFF\xFE\0\0<\0\0\0", 8), "its encoding \"UTF-32LE\" is not read" },
         { "<plist>\n<string>caf\xE9</string></plist>", "it is not valid UTF-8 at byte 19 (line 2)" },
@@ -183,6 +183,125 @@ TEST(PropertyListTest, ARefusalSaysWhy)
         EXPECT_FALSE(parsePropertyList(item.text.data(), item.text.size(), &why));
         EXPECT_NE(why.find(item.why), std::string::npos) << why;
     }
+}
+
+// References read as the characters they stand for, in strings and keys alike; a character past
+// U+FFFF may come as the two halves of its UTF-16 pair.
+TEST(PropertyListTest, CharacterReferencesReadAsTheirCharacters)
+{
+    const std::string smile = "\xF0\x9F\x98\x80";  // U+1F600
+    const struct {
+        const char* written;
+        std::string text;
+    } cases[] = {
+        { "a&#65;&#x42;&#x0043;&#0000000000000000000000000000068;", "aABCD" },
+        { "&#x1F600;", smile },
+        { "&#55357;&#56832;", smile },
+        { "&#xD83D;&#xDE00;x", smile + "x" },
+        { "&lt;&gt;&amp;&quot;&apos;", "<>&\"'" },
+        { "&#9;&#10;&#13;", "\t\n\r" },
+        { "&#x10FFFF;&#xFFFD;&#x85;", "\xF4\x8F\xBF\xBF\xEF\xBF\xBD\xC2\x85" },
+        { "a &foo; & b", "a &foo; & b" },
+        { "<![CDATA[&#0;]]>", "&#0;" },
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.written);
+        const std::string element = std::string("<dict><key>") + item.written + "</key><string>" + item.written
+            + "</string></dict>";
+        const auto object = parseValue(element);
+        ASSERT_TRUE(object);
+        ASSERT_EQ(object->entries.size(), 1u);
+        EXPECT_EQ(object->entries[0].first, item.text);
+        EXPECT_EQ(object->entries[0].second.text, item.text);
+        EXPECT_FALSE(findUncarriableText(*object)) << "what is read can be written";
+    }
+}
+
+// What XML cannot carry is refused, never cut, merged, dropped or kept as bytes no writer takes.
+TEST(PropertyListTest, TextXMLCannotCarryIsRefusedWithItsLineAndReference)
+{
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        { "<string>a&#0;b</string>", "the <string> at line 2 holds the reference \"&#0;\" to U+0000, a character XML cannot carry" },
+        { "<string>\n&#1;</string>", "the <string> at line 3 holds the reference \"&#1;\" to U+0001" },
+        { "<string>&#xFFFE;</string>", "holds the reference \"&#xFFFE;\" to U+FFFE, a character XML cannot carry" },
+        { "<string>&#xD800;</string>", "holds the reference \"&#xD800;\" to half of a UTF-16 surrogate pair" },
+        { "<string>&#56832;&#55357;</string>", "holds the reference \"&#56832;\" to half of a UTF-16 surrogate pair" },
+        { "<string>&#55357;<!-- -->&#56832;</string>", "holds the reference \"&#55357;\" to half" },
+        { "<string>&#x110000;</string>", "holds the reference \"&#x110000;\", past U+10FFFF" },
+        { "<string>ab&#99999999999;</string>", "holds the reference \"&#99999999999;\", past U+10FFFF" },
+        { "<string>&#" + std::string(40, '9') + ";</string>", "\"&#999999999999999999...;\", past U+10FFFF" },
+        { "<string>R&#D</string>", "holds \"&#D\", which is no character reference" },
+        { "<string>&#x;</string>", "holds \"&#x;\", which is no character reference" },
+        { "<true/><key>a&#0;b</key><true/>", "the <key> at line 2 holds the reference \"&#0;\"" },
+        { "<integer>1&#1;</integer>", "the <integer> at line 2 holds the reference \"&#1;\"" },
+        { "<date>&#xFFFF;</date>", "the <date> at line 2 holds the reference \"&#xFFFF;\"" },
+        { "<string>a\vb</string>", "it holds the character U+000B at line 2, which XML cannot carry" },
+        { std::string("<string>a\0b</string>", 16), "it holds the character U+0000 at line 2" },
+        { "<string>\xEF\xBF\xBF</string>", "it holds the character U+FFFF at line 2" },
+        { "<string><![CDATA[\x1B]]></string>", "it holds the character U+001B at line 2" },
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.text);
+        const std::string text = "<plist><dict>\n<key>k</key>" + item.text + "</dict></plist>";
+        std::string why;
+        EXPECT_FALSE(parsePropertyList(text.data(), text.size(), &why));
+        EXPECT_NE(why.find(item.why), std::string::npos) << why;
+    }
+}
+
+// Messages quote texts from the file with their control characters escaped, and cut long ones.
+TEST(PropertyListTest, RefusalsShowTheTextTheyQuoteSafely)
+{
+    const struct {
+        std::string text;
+        std::string why;
+    } cases[] = {
+        { "<integer>\xC2\x9B" "2J</integer>", "the integer \"\\u009B2J\" at line 1" },
+        { "<dict><key>\xC2\x9B]0;x</key></dict>", "the key \"\\u009B]0;x\" at line 1 has no value" },
+        { "<real>" + std::string(100, '7') + "x</real>", "the real \"" + std::string(64, '7') + "...\"" },
+        { "<?xml version=\"1.0\" encoding=\"\x1B[2J\"?><plist/>", "its encoding \"\\x1B[2J\" is not read" },
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.text);
+        std::string why;
+        EXPECT_FALSE(parsePropertyList(item.text.data(), item.text.size(), &why));
+        EXPECT_NE(why.find(item.why), std::string::npos) << why;
+    }
+}
+
+// The XML reader's depth limit, as the refusal states it: <plist> and 97 arrays are read, one more is not.
+TEST(PropertyListTest, TheNestingRefusalStatesTheLimitThatHolds)
+{
+    const auto nested = [](int arrays) {
+        std::string open, close;
+        for (int i = 0; i < arrays; ++i) {
+            open += "<array>";
+            close += "</array>";
+        }
+        return "<plist>" + open + close + "</plist>";
+    };
+    EXPECT_TRUE(parse(nested(97)));
+    std::string why;
+    const std::string deeper = nested(98);
+    EXPECT_FALSE(parsePropertyList(deeper.data(), deeper.size(), &why));
+    EXPECT_NE(why.find("its elements nest more than 98 levels deep (<plist> counted)"), std::string::npos) << why;
+
+    std::string dictionaries = "<true/>";
+    for (int i = 0; i < 96; ++i)
+        dictionaries = "<dict><key>k</key>" + dictionaries + "</dict>";
+    EXPECT_TRUE(parseValue(dictionaries)) << "96 dictionaries and their keys make 98 levels";
+    EXPECT_FALSE(parseValue("<dict><key>k</key>" + dictionaries + "</dict>"));
+}
+
+TEST(PropertyListTest, ABinaryListIsSaidToBeOne)
+{
+    const std::string binary = std::string("bplist00\xD1\x01\x02Q", 12) + std::string(30, '\0');
+    std::string why;
+    EXPECT_FALSE(parsePropertyList(binary.data(), binary.size(), &why));
+    EXPECT_EQ(why, "it is a binary property list, which is not read (XML ones are)");
 }
 
 TEST(PropertyListTest, KeepsDictionaryEntriesInDocumentOrderAndTheWrapperIsOptional)
@@ -274,12 +393,13 @@ TEST(PropertyListTest, TextXMLCannotCarryOrThatIsNotUTF8IsNotWritten)
         asString.entries.emplace_back("key", PlistObject::makeString(bad));
         PlistObject asKey = PlistObject::makeDictionary();
         asKey.entries.emplace_back(bad, PlistObject::makeBoolean(true));
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(writePropertyList(path, asString));
-        EXPECT_FALSE(writePropertyList(path, asKey));
-        const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(log.find("cannot carry") != std::string::npos || log.find("not valid UTF-8") != std::string::npos)
-            << log;
+        for (const PlistObject& root : { asString, asKey }) {
+            std::string why;
+            EXPECT_FALSE(writePropertyList(path, root, &why));
+            EXPECT_TRUE(why.find("cannot carry") != std::string::npos || why.find("not valid UTF-8") != std::string::npos)
+                << why;
+            EXPECT_EQ(why.find_first_of(std::string("\0\a", 2)), std::string::npos) << "shown escaped: " << why;
+        }
     }
     EXPECT_FALSE(std::ifstream(path).good()) << "nothing was written";
 }

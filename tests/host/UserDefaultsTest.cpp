@@ -253,7 +253,7 @@ TEST_F(UserDefaultsTest, TheLogSaysWhyAStoreIsNotReadWhole)
         std::string text;
         const char* why;
     } cases[] = {
-        { kStoreStart + "<key>deep</key>" + nested + "</dict></plist>", "(its elements nest more than 100 levels deep" },
+        { kStoreStart + "<key>deep</key>" + nested + "</dict></plist>", "(its elements nest more than 98 levels deep" },
         { "<?xml version=\"1.0\" encoding=\"EBCDIC\"?><plist><dict/></plist>", "(its encoding \"EBCDIC\" is not read" },
         { kStoreStart + "<key>heroLock4</key><integer>1</integer><key>h\xE9ros</key><true/></dict></plist>",
             "(it is not valid UTF-8 at byte" },
@@ -287,6 +287,70 @@ TEST_F(UserDefaultsTest, KeysComeBackExactlyAndWhatTheFileCannotCarryIsRefused)
     for (size_t i = 0; i < keys.size(); ++i)
         EXPECT_EQ(reopened.integerForKey(keys[i]), static_cast<int32_t>(i) + 1) << "key #" << i;
     EXPECT_FALSE(fs::exists(path + ".damaged"));
+}
+
+// Another tool left a value in the store that XML cannot carry: the store leaves that entry out,
+// says so once, keeps the file as it was beside it, and goes on saving everything else.
+TEST_F(UserDefaultsTest, AValueTheStoreCannotCarryNeverStopsItSaving)
+{
+    const std::string stored = "<plist version=\"1.0\"><dict>\n"
+                               "<key>isFirstTime</key><false/>\n"
+                               "<key>note</key><string>bell&#1;</string>\n"
+                               "<key>&#55357;&#56832;</key><integer>7</integer>\n"
+                               "</dict></plist>\n";
+    writeStore(stored);
+    testing::internal::CaptureStderr();
+    {
+        UserDefaults defaults(path);
+        EXPECT_EQ(defaults.boolForKey("isFirstTime"), false);
+        EXPECT_EQ(defaults.integerForKey("\xF0\x9F\x98\x80"), 7) << "the halves of a pair read as their character";
+        EXPECT_TRUE(defaults.setInteger("ChallengeLevel", 3));
+        EXPECT_TRUE(defaults.setBool("heroLock2", true));
+        EXPECT_TRUE(defaults.synchronize());
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log,
+        "host: " + path + ": left out 1 entry it cannot read, \"note\" (because the <string> at line 3 holds the "
+        "reference \"&#1;\" to U+0001, a character XML cannot carry); kept the other 2; the file as it was is kept in "
+        + path + ".damaged and rewritten with what was kept at the next setting stored\n");
+    EXPECT_EQ(fileText(path + ".damaged"), stored);
+    const UserDefaults reopened(path);
+    EXPECT_EQ(reopened.integerForKey("ChallengeLevel"), 3);
+    EXPECT_EQ(reopened.boolForKey("heroLock2"), true);
+    EXPECT_EQ(reopened.boolForKey("isFirstTime"), false);
+    EXPECT_EQ(reopened.integerForKey("\xF0\x9F\x98\x80"), 7);
+}
+
+TEST_F(UserDefaultsTest, AFailedWriteSaysWhyOnce)
+{
+    UserDefaults unwritable((scratch / "missing/UserDefaults.plist").string());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(unwritable.setBool("a", true));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "host: could not write " + unwritable.path() + ": No such file or directory\n");
+
+    UserDefaults defaults(path);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(defaults.setBool("\x1B]0;title\x07", true));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "host: " + path + ": refused the key \"\\x1B]0;title\\x07\": it "
+        "holds a character XML cannot carry, which the store cannot keep\n");
+}
+
+// A store of many keys cut short: the line names a few of those kept and counts the rest.
+TEST_F(UserDefaultsTest, TheDamageLineStaysShortHoweverManyKeysWereKept)
+{
+    std::string text = "<plist><dict>";
+    for (int i = 0; i < 5000; ++i)
+        text += "<key>heroLock" + std::to_string(i) + "</key><true/>";
+    writeStore(text + "<key>cut");
+    testing::internal::CaptureStderr();
+    const UserDefaults defaults(path);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(defaults.boolForKey("heroLock4999"), true);
+    EXPECT_NE(log.find("kept 5000 entries read whole before it: \"heroLock0\", \"heroLock1\", \"heroLock2\" and 4997 more;"),
+        std::string::npos) << log;
+    EXPECT_LT(log.size(), 600u) << log;
+    EXPECT_EQ(log.find('\n'), log.size() - 1) << "one line: " << log;
 }
 
 TEST_F(UserDefaultsTest, OpeningRemovesOnlyItsOwnTemporariesThatNoRunningWriterHolds)
