@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <algorithm>
 
 #include "host/AtomicFile.h"
 #include "host/MarkupScanner.h"
