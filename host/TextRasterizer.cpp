@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/PrintableText.h"
+
 namespace host {
 
 namespace {
@@ -402,9 +404,10 @@ std::string defaultFontFile()
 }
 
 // "name" and the file it resolved to, or only the file when the name is that file.
+// For a log line: the name comes from content, so it is shown safely.
 std::string describeFont(const std::string& name, const std::string& file)
 {
-    return name == file ? file : "\"" + name + "\" (" + file + ")";
+    return name == file ? printable(file) : "\"" + printable(name) + "\" (" + printable(file) + ")";
 }
 
 // Whether the font of that name at that size is met here for the first time: what is said about it is
