@@ -100,7 +100,7 @@ bool readJpeg(JpegDecode& decode, const unsigned char* data, size_t dataLen)
     info.mem->max_memory_to_use = kMaxWorkingMemory;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(dataLen));
     jpeg_read_header(&info, TRUE);
-    if (info.image_width > imagebytes::kMaxDecodedSide || info.image_height > imagebytes::kMaxDecodedSide)
+    if (imagebytes::tooLargeToDecode(info.image_width, info.image_height))
         return decode.fail(imagebytes::oversizeRefusal("JPEG", info.image_width, info.image_height));
     // The library turns no four-channel colour into RGB.
     if (info.jpeg_color_space == JCS_CMYK)

@@ -129,7 +129,7 @@ bool Image::initWithTiffData(const unsigned char* data, ssize_t dataLen)
     TIFFGetField(handles.tiff, TIFFTAG_IMAGELENGTH, &height);
     if (width == 0 || height == 0)
         return refuse("the TIFF declares an empty size");
-    if (width > imagebytes::kMaxDecodedSide || height > imagebytes::kMaxDecodedSide)
+    if (imagebytes::tooLargeToDecode(width, height))
         return refuse("%s", imagebytes::oversizeRefusal("TIFF", width, height).c_str());
 
     const size_t bytes = size_t(width) * height * 4;

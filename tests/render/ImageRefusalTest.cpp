@@ -20,8 +20,8 @@ std::string refusalPath(const char* file)
     return test::imageFilePath(std::string("refusals/") + file);
 }
 
-// Each file declares about a gigabyte for a chunk, tag, segment, canvas or metadata block it does not
-// hold.
+// Each file declares a gigabyte or more for a chunk, tag, segment, canvas, metadata block or pixels it
+// does not hold.
 TEST(ImageRefusal, LengthsDeclaredPastTheEndAreNotAllocated)
 {
     const Refusal cases[] = {
@@ -40,6 +40,7 @@ TEST(ImageRefusal, LengthsDeclaredPastTheEndAreNotAllocated)
         { "huge_canvas.webp", "the WebP is 16777216 x 16 pixels, more than 16384 a side" },
         { "huge_metadata.pvr", "the PVR declares 1073741808 bytes of metadata, past the end of the file" },
         { "huge_key_values.ktx", "the KTX declares 1073741808 bytes of key-value data, past the end of the file" },
+        { "huge_sides.tga", "the TGA is 32768 x 32768 pixels, more than 16384 a side" },
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.file);
@@ -65,6 +66,7 @@ TEST(ImageRefusal, EveryRefusalSaysTheFileAndWhyOnce)
         { "run_length_grey.tga", "the TGA is run-length grey (type 11), which is not read" },
         { "animated.webp", "the WebP is animated, which is not read" },
         { "too_wide.png", "the PNG is 16385 x 1 pixels, more than 16384 a side" },
+        { "too_wide.tga", "the TGA is 16385 x 1 pixels, more than 16384 a side" },
         { "cut.png", "the PNG ends early, inside its IDAT chunk" },
         { "bad_crc.png", "the PNG does not decode (libpng: IDAT: CRC error)" },
         { "cut_colour.jpg", "the JPEG does not decode (libjpeg: " },

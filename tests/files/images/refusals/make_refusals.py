@@ -5,10 +5,15 @@ folder; it reads the sample images of the folder above.
 - huge_*: a length declared inside the file far beyond its bytes (about a gigabyte), which a decoder
   must not allocate before it finds the bytes missing.
 - kinds that are not read: a CMYK JPEG, colour-mapped and run-length grey TGAs, an animated WebP, a PNG
-  wider than any texture.
+  and TGAs wider than any texture.
 - damaged files: samples cut short or with a broken checksum.
+
+With --large FOLDER it writes, instead, the costly files bench_image_refusals measures: a 42 MB
+run-length TGA of 32,768 x 32,768 pixels. It is too large to keep.
 """
+import os
 import struct
+import sys
 import zlib
 
 HUGE = 0x3FFFFFF0
@@ -30,6 +35,27 @@ def png_chunk(kind, body):
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 IHDR_1X1_RGBA = png_chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 6, 0, 0, 0))
+
+
+def tga(kind, map_type, map_length, depth, body, width=2, height=1):
+    """A TGA stored top row first (descriptor 0x20)."""
+    return struct.pack("<BBBHHBHHHHBB", 0, map_type, kind, 0, map_length, 24 if map_type else 0, 0, 0, width, height,
+                       depth, 0x20) + body
+
+
+def run_length_tga(width, height, depth):
+    """A run-length true-colour TGA (type 10) of one white, made of the longest runs (128 pixels)."""
+    pixel = b"\xff" * (depth // 8)
+    full, rest = divmod(width * height, 128)
+    body = (b"\xff" + pixel) * full + (bytes([0x80 | (rest - 1)]) + pixel if rest else b"")
+    return tga(10, 0, 0, depth, body, width, height)
+
+
+if len(sys.argv) == 3 and sys.argv[1] == "--large":
+    os.makedirs(sys.argv[2], exist_ok=True)
+    os.chdir(sys.argv[2])
+    write("large_rle_32768x32768.tga", run_length_tga(32768, 32768, 32))
+    sys.exit(0)
 
 # PNG, 57 bytes: a 1 x 1 header, then an ancillary chunk that declares about a gigabyte and holds 16.
 for kind in [b"tEXt", b"zTXt", b"iTXt", b"pCAL", b"sCAL", b"sPLT", b"eXIf", b"iCCP", b"kiTe"]:
@@ -86,12 +112,7 @@ write("cmyk.jpg", b"\xff\xd8" + adobe + quantisation + frame + tables + scan + b
 
 
 # TGA, 2 x 1: colour-mapped (type 1) and run-length colour-mapped (type 9) over a map of red and
-# blue, and run-length grey (type 11). Top row first (descriptor 0x20).
-def tga(kind, map_type, map_length, depth, body):
-    return struct.pack("<BBBHHBHHHHBB", 0, map_type, kind, 0, map_length, 24 if map_type else 0, 0, 0, 2, 1, depth,
-                       0x20) + body
-
-
+# blue, and run-length grey (type 11).
 colour_map = bytes([0, 0, 255, 255, 0, 0])
 write("colour_mapped.tga", tga(1, 1, 2, 8, colour_map + bytes([0, 1])))
 write("run_length_colour_mapped.tga", tga(9, 1, 2, 8, colour_map + bytes([0x81, 1])))
@@ -115,6 +136,10 @@ write("animated.webp", b"RIFF" + struct.pack("<I", 4 + len(animation)) + b"WEBP"
 # PNG, one pixel wider than the widest image that is read; refused from its header.
 write("too_wide.png", PNG_SIGNATURE + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 16385, 1, 8, 0, 0, 0, 0))
       + png_chunk(b"IDAT", zlib.compress(bytes(16386))) + png_chunk(b"IEND", b""))
+# TGA, run-length, 16 bits: one pixel wider than the widest image that is read (405 bytes), and 32,768
+# pixels a side (2 GiB of pixels if it were read) in a header and one packet.
+write("too_wide.tga", run_length_tga(16385, 1, 16))
+write("huge_sides.tga", run_length_tga(32768, 32768, 16)[:18 + 3])
 
 # Damaged: samples cut short (each keeps its header, so that its own loader refuses it), a PNG whose
 # pixel data fails its checksum, bytes of no format at all.
