@@ -2,7 +2,8 @@
 // how much the process's peak resident memory grew over it are printed. Meant for the hostile files of
 // tests/files/images/refusals (huge_*), which declare about a gigabyte they do not hold, and for the
 // costly files its generator writes on request, too large to keep: a run-length TGA that fills
-// 32,768 x 32,768 pixels from 42 MB.
+// 32,768 x 32,768 pixels from 42 MB, and progressive JPEGs of 4,096 x 4,096 and 16,384 x 8,192 pixels
+// with from 10 to 10,000 scans, each scan a pass over every block.
 //
 //   bench_image_refusals FILE...
 //   python3 tests/files/images/refusals/make_refusals.py --large /tmp/large-refusals

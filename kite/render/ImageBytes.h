@@ -18,6 +18,11 @@ inline bool tooLargeToDecode(uint32_t width, uint32_t height)
     return width > kMaxDecodedSide || height > kMaxDecodedSide;
 }
 
+// The most scans a JPEG may have. A progressive JPEG is decoded in scans, each a pass over every block
+// of the picture, so their number multiplies the cost of a decode as its size does: a few hundred KB
+// of forged scans would keep a decoder busy for seconds. Encoders write about ten.
+constexpr uint32_t kMaxJpegScans = 32;
+
 // Why an image of width x height whose sides pass kMaxDecodedSide is refused; format names it ("PNG").
 inline std::string oversizeRefusal(const char* format, uint32_t width, uint32_t height)
 {

@@ -61,6 +61,7 @@ TEST(ImageRefusal, EveryRefusalSaysTheFileAndWhyOnce)
 {
     const Refusal cases[] = {
         { "cmyk.jpg", "the JPEG is CMYK, which is not read" },
+        { "too_many_scans.jpg", "the JPEG has more than 32 scans" },
         { "colour_mapped.tga", "the TGA is colour-mapped (type 1), which is not read" },
         { "run_length_colour_mapped.tga", "the TGA is run-length colour-mapped (type 9), which is not read" },
         { "run_length_grey.tga", "the TGA is run-length grey (type 11), which is not read" },
