@@ -72,6 +72,10 @@ TEST(ImageRefusal, EveryRefusalSaysTheFileAndWhyOnce)
         { "bad_crc.png", "the PNG does not decode (libpng: IDAT: CRC error)" },
         { "cut_colour.jpg", "the JPEG does not decode (libjpeg: " },
         { "cut_rgba.tif", "the TIFF does not " },
+        // libtiff fails these without a reason: the step that failed is said instead.
+        { "no_directory.tif", "the TIFF does not open (libtiff gave no reason while reading its first directory)" },
+        { "cut_fax_strip.tif", "the TIFF does not decode (libtiff gave no reason while reading its strips)" },
+        { "cut_old_jpeg_tile.tif", "the TIFF does not decode (libtiff gave no reason while reading its tiles)" },
         { "cut_rgba.webp", "the WebP ends early" },
         { "cut_rgba8888_mipmaps.pvr", "the PVR declares 20 bytes of pixels and holds 12" },
         { "cut_dxt1_mipmaps.dds", "the DDS ends before its level 1 (2 x 2 pixels) does" },

@@ -117,11 +117,17 @@ write("huge_comment.jpg", b"\xff\xd8\xff\xfe\xff\xff" + b"hostile!")
 
 
 # TIFF: one directory whose strip offsets declare 2^28 longs (a gigabyte) at an offset inside the file.
-def tiff(entries):
+def tiff(entries, data=b""):
+    """A little-endian TIFF of one directory of (tag, type, count, value) entries, then data, which starts
+    at tiff_data_offset(len(entries))."""
     out = b"II" + struct.pack("<HI", 42, 8) + struct.pack("<H", len(entries))
     for tag, kind, count, value in entries:
         out += struct.pack("<HHII", tag, kind, count, value)
-    return out + struct.pack("<I", 0)
+    return out + struct.pack("<I", 0) + data
+
+
+def tiff_data_offset(entry_count):
+    return 8 + 2 + 12 * entry_count + 4
 
 
 write("huge_strips.tif", tiff([(256, 4, 1, 1), (257, 4, 1, 1), (258, 3, 1, 8), (262, 3, 1, 1),
@@ -199,3 +205,22 @@ for name, kept in [("colour.jpg", 192), ("rgba.tif", 208), ("rgba.webp", 37), ("
                    ("dxt1_mipmaps.dds", 140), ("atc_rgb.ktx", 72), ("etc1.pkm", 20), ("rle32.tga", 21)]:
     write("cut_" + name, read("../" + name)[:kept])
 write("noise.bin", bytes((i * 73 + 41) % 256 for i in range(40)))
+
+
+# TIFF, damaged where libtiff fails without a reason of its own: a header whose first directory is at
+# offset 0 (there is none), a 16 x 16 Group 4 fax whose one strip holds two bytes, and a 16 x 16 grey
+# old-style JPEG (compression 6) whose one tile holds a start-of-image marker alone.
+def one_block_tiff(compression, photometric, bits, block, tiled):
+    if tiled:
+        placement = [(322, 4, 1, 16), (323, 4, 1, 16), (324, 4, 1, None), (325, 4, 1, len(block))]
+    else:
+        placement = [(273, 4, 1, None), (278, 4, 1, 16), (279, 4, 1, len(block))]
+    entries = sorted([(256, 4, 1, 16), (257, 4, 1, 16), (258, 3, 1, bits), (259, 3, 1, compression),
+                      (262, 3, 1, photometric), (277, 3, 1, 1)] + placement)
+    offset = tiff_data_offset(len(entries))
+    return tiff([(tag, kind, count, offset if value is None else value) for tag, kind, count, value in entries], block)
+
+
+write("no_directory.tif", b"II" + struct.pack("<HI", 42, 0))
+write("cut_fax_strip.tif", one_block_tiff(4, 0, 1, bytes(2), tiled=False))
+write("cut_old_jpeg_tile.tif", one_block_tiff(6, 1, 8, b"\xff\xd8", tiled=True))
