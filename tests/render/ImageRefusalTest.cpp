@@ -3,6 +3,7 @@
 #include "tests/render/ImageTestData.h"
 #include "tests/support/PeakMemory.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -18,6 +19,12 @@ struct Refusal {
 std::string refusalPath(const char* file)
 {
     return test::imageFilePath(std::string("refusals/") + file);
+}
+
+// Text a terminal shows as it is, on one line: printable ASCII only.
+bool isOnePrintableLine(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
 // Each file declares a gigabyte or more for a chunk, tag, segment, canvas, metadata block or pixels it
@@ -76,6 +83,10 @@ TEST(ImageRefusal, EveryRefusalSaysTheFileAndWhyOnce)
         { "no_directory.tif", "the TIFF does not open (libtiff gave no reason while reading its first directory)" },
         { "cut_fax_strip.tif", "the TIFF does not decode (libtiff gave no reason while reading its strips)" },
         { "cut_old_jpeg_tile.tif", "the TIFF does not decode (libtiff gave no reason while reading its tiles)" },
+        // libtiff breaks this reason into two lines; the refusal keeps to one.
+        { "ink_count_mismatch.tif",
+            "the TIFF does not decode (libtiff: Warning file.tif; Tag InkNames: Value 1 of NumberOfInks is different "
+            "from the SamplesPerPixel value 20481)" },
         { "cut_rgba.webp", "the WebP ends early" },
         { "cut_rgba8888_mipmaps.pvr", "the PVR declares 20 bytes of pixels and holds 12" },
         { "cut_dxt1_mipmaps.dds", "the DDS ends before its level 1 (2 x 2 pixels) does" },
@@ -92,6 +103,7 @@ TEST(ImageRefusal, EveryRefusalSaysTheFileAndWhyOnce)
         EXPECT_FALSE(image->initFromFile(path));
         const std::string log = testing::internal::GetCapturedStdout();
         EXPECT_EQ(image->getRefusal().rfind(c.why, 0), 0u) << image->getRefusal();
+        EXPECT_TRUE(isOnePrintableLine(image->getRefusal())) << image->getRefusal();
         EXPECT_EQ(log, "Image: cannot read \"" + path + "\": " + image->getRefusal() + "\n");
     }
 }

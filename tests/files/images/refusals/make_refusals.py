@@ -224,3 +224,7 @@ def one_block_tiff(compression, photometric, bits, block, tiled):
 write("no_directory.tif", b"II" + struct.pack("<HI", 42, 0))
 write("cut_fax_strip.tif", one_block_tiff(4, 0, 1, bytes(2), tiled=False))
 write("cut_old_jpeg_tile.tif", one_block_tiff(6, 1, 8, b"\xff\xd8", tiled=True))
+
+# TIFF, 1 x 1 grey, declaring 20,481 samples a pixel and one ink name: libtiff's reason spans two lines.
+write("ink_count_mismatch.tif", tiff([(256, 4, 1, 1), (257, 4, 1, 1), (258, 3, 1, 8), (262, 3, 1, 1), (273, 4, 1, 8),
+                                      (277, 3, 1, 20481), (279, 4, 1, 1), (333, 3, 1, 1)]))
