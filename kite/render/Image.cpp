@@ -73,6 +73,22 @@ bool isAtitc(const unsigned char* data, ssize_t dataLen)
     return dataLen >= 4 && startsWith(data + 1, "KTX", 3);
 }
 
+// The reason as one line a terminal shows as it is, whatever a library put in its message (libtiff
+// breaks some of its messages into indented lines): each run of spaces, line breaks, other control
+// characters and bytes outside ASCII becomes one space.
+std::string oneLine(const char* reason)
+{
+    std::string line;
+    for (const char* c = reason; *c; ++c) {
+        const bool visible = *c > ' ' && *c < 0x7F;
+        if (visible)
+            line += *c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    return line;
+}
+
 }  // namespace
 
 Image::Image() = default;
@@ -104,7 +120,7 @@ bool Image::refuse(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(why, sizeof why, format, args);
     va_end(args);
-    _refusal = why;
+    _refusal = oneLine(why);
     return false;
 }
 

@@ -7,10 +7,21 @@
 
 namespace kite::imagebytes {
 
-// The largest side a library-decoded image (PNG, JPEG, TIFF, WebP) may have: no texture is larger on the
+// The largest side a decoded image (PNG, JPEG, TIFF, WebP, TGA) may have: no texture is larger on the
 // GPUs the engine runs on, and it bounds what a forged header can make a decoder allocate (1 GiB of
 // RGBA at most) while keeping width x height x 4 far from overflow.
 constexpr uint32_t kMaxDecodedSide = 16384;
+
+// Whether a side of width x height passes kMaxDecodedSide, so that the image is refused from its header.
+inline bool tooLargeToDecode(uint32_t width, uint32_t height)
+{
+    return width > kMaxDecodedSide || height > kMaxDecodedSide;
+}
+
+// The most scans a JPEG may have. A progressive JPEG is decoded in scans, each a pass over every block
+// of the picture, so their number multiplies the cost of a decode as its size does: a few hundred KB
+// of forged scans would keep a decoder busy for seconds. Encoders write about ten.
+constexpr uint32_t kMaxJpegScans = 32;
 
 // Why an image of width x height whose sides pass kMaxDecodedSide is refused; format names it ("PNG").
 inline std::string oversizeRefusal(const char* format, uint32_t width, uint32_t height)

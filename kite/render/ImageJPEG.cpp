@@ -25,6 +25,8 @@ struct JpegErrorManager {
     jmp_buf jump;
     // libjpeg's message for the error that ended the decode.
     char message[JMSG_LENGTH_MAX];
+    // Set when the decode ended at a scan past kMaxJpegScans instead.
+    bool tooManyScans;
 };
 
 // Errors are kept for the refusal and jump back into the decoder; nothing is printed.
@@ -52,11 +54,24 @@ void jpegEmitMessage(j_common_ptr info, int level)
     }
 }
 
+// libjpeg calls this before each part of the input it decodes, scan after scan: a scan past the limit
+// ends the decode before its pass over the picture is paid for.
+void jpegCountScans(j_common_ptr common)
+{
+    const auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number <= int(imagebytes::kMaxJpegScans))
+        return;
+    auto* error = reinterpret_cast<JpegErrorManager*>(info->err);
+    error->tooManyScans = true;
+    std::longjmp(error->jump, 1);
+}
+
 // What one decode holds; it lives outside the function that sets the jump point, so nothing it holds
 // is lost when libjpeg jumps back.
 struct JpegDecode {
     jpeg_decompress_struct info {};
     JpegErrorManager error {};
+    jpeg_progress_mgr progress {};
     unsigned char* pixels = nullptr;
     size_t pixelBytes = 0;
     bool created = false;
@@ -77,9 +92,11 @@ struct JpegDecode {
     }
 };
 
-// What libjpeg's error means for the file.
+// What ended the decode means for the file.
 std::string libraryRefusal(const JpegErrorManager& error)
 {
+    if (error.tooManyScans)
+        return "the JPEG has more than " + std::to_string(imagebytes::kMaxJpegScans) + " scans";
     // Working memory beyond the limit would need a backing store, which the library has not.
     if (error.manager.msg_code == JERR_NO_BACKING_STORE)
         return "the JPEG needs more than " + std::to_string(kMaxWorkingMemory / (1024 * 1024)) + " MB to decode";
@@ -98,9 +115,11 @@ bool readJpeg(JpegDecode& decode, const unsigned char* data, size_t dataLen)
     jpeg_create_decompress(&info);
     decode.created = true;
     info.mem->max_memory_to_use = kMaxWorkingMemory;
+    decode.progress.progress_monitor = jpegCountScans;
+    info.progress = &decode.progress;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(dataLen));
     jpeg_read_header(&info, TRUE);
-    if (info.image_width > imagebytes::kMaxDecodedSide || info.image_height > imagebytes::kMaxDecodedSide)
+    if (imagebytes::tooLargeToDecode(info.image_width, info.image_height))
         return decode.fail(imagebytes::oversizeRefusal("JPEG", info.image_width, info.image_height));
     // The library turns no four-channel colour into RGB.
     if (info.jpeg_color_space == JCS_CMYK)

@@ -124,7 +124,7 @@ bool readPng(PngDecode& decode)
     png_read_info(png, info);
     decode.width = png_get_image_width(png, info);
     decode.height = png_get_image_height(png, info);
-    if (decode.width > imagebytes::kMaxDecodedSide || decode.height > imagebytes::kMaxDecodedSide)
+    if (imagebytes::tooLargeToDecode(decode.width, decode.height))
         return decode.fail(imagebytes::oversizeRefusal("PNG", decode.width, decode.height));
     const int bitDepth = png_get_bit_depth(png, info);
     const int colourType = png_get_color_type(png, info);

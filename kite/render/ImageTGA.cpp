@@ -1,5 +1,6 @@
 // TGA images, the fallback for data that announces no other format.
 #include "kite/render/Image.h"
+#include "kite/render/ImageBytes.h"
 #include "kite/render/decoders/TGA.h"
 
 #include <cstdint>
@@ -86,6 +87,8 @@ bool Image::initWithUnrecognisedData(const unsigned char* data, ssize_t dataLen)
     case TGAStatus::MEMORY:
         if (size_t(dataLen) < kHeaderSize)
             return refuse("its %zd bytes are too few for any image format that is read", dataLen);
+        if (imagebytes::tooLargeToDecode(tga->width, tga->height))
+            return refuse("%s", imagebytes::oversizeRefusal("TGA", tga->width, tga->height).c_str());
         return refuse("no memory for the TGA's pixels");
     case TGAStatus::READING_FILE:
         break;

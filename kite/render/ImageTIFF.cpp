@@ -91,12 +91,26 @@ int tiffIgnoreWarning(TIFF*, void*, const char*, const char*, va_list)
     return 1;
 }
 
+// Why a libtiff step failed: libtiff's reason, or the step when libtiff gave none (some of its decoders
+// fail without a word), so that a refusal always says why.
+std::string libtiffReason(const std::string& libraryError, const char* step)
+{
+    if (!libraryError.empty())
+        return "libtiff: " + libraryError;
+    return std::string("libtiff gave no reason while ") + step;
+}
+
 struct TiffHandles {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFF* tiff = nullptr;
+    // libtiff's RGBA reader over the file, once begun.
+    TIFFRGBAImage rgba {};
+    bool rgbaBegun = false;
 
     ~TiffHandles()
     {
+        if (rgbaBegun)
+            TIFFRGBAImageEnd(&rgba);
         if (tiff)
             TIFFClose(tiff);
         if (options)
@@ -121,7 +135,8 @@ bool Image::initWithTiffData(const unsigned char* data, ssize_t dataLen)
     handles.tiff = TIFFClientOpenExt("file.tif", "r", &source, tiffReadProc, tiffWriteProc, tiffSeekProc, tiffCloseProc,
         tiffSizeProc, tiffMapProc, tiffUnmapProc, handles.options);
     if (!handles.tiff)
-        return refuse("the TIFF does not open (libtiff: %s)", libraryError.c_str());
+        return refuse(
+            "the TIFF does not open (%s)", libtiffReason(libraryError, "reading its first directory").c_str());
 
     uint32_t width = 0;
     uint32_t height = 0;
@@ -129,8 +144,17 @@ bool Image::initWithTiffData(const unsigned char* data, ssize_t dataLen)
     TIFFGetField(handles.tiff, TIFFTAG_IMAGELENGTH, &height);
     if (width == 0 || height == 0)
         return refuse("the TIFF declares an empty size");
-    if (width > imagebytes::kMaxDecodedSide || height > imagebytes::kMaxDecodedSide)
+    if (imagebytes::tooLargeToDecode(width, height))
         return refuse("%s", imagebytes::oversizeRefusal("TIFF", width, height).c_str());
+
+    // libtiff's RGBA reader, in the steps of TIFFReadRGBAImageOriented so that a refusal can name the one
+    // that failed: whether it takes the file, then the strips or tiles read into the pixels. Stopping on
+    // the first error keeps a damaged file from passing as an image.
+    char unreadable[1024] = "";
+    if (!TIFFRGBAImageOK(handles.tiff, unreadable) || !TIFFRGBAImageBegin(&handles.rgba, handles.tiff, 1, unreadable))
+        return refuse("the TIFF does not decode (%s)", libtiffReason(unreadable, "setting up its RGBA decode").c_str());
+    handles.rgbaBegun = true;
+    handles.rgba.req_orientation = ORIENTATION_TOPLEFT;
 
     const size_t bytes = size_t(width) * height * 4;
     _renderFormat = Texture2D::PixelFormat::RGBA8888;
@@ -141,11 +165,10 @@ bool Image::initWithTiffData(const unsigned char* data, ssize_t dataLen)
         return refuse("no memory for the TIFF's %zu bytes of pixels", bytes);
     _dataLen = ssize_t(bytes);
     // The reader writes each pixel as one 32-bit word R | G << 8 | B << 16 | A << 24, which on this
-    // little-endian machine is the bytes R, G, B, A, with colours premultiplied. Stopping on the first
-    // error keeps a damaged file from passing as an image.
-    if (!TIFFReadRGBAImageOriented(
-            handles.tiff, width, height, reinterpret_cast<uint32_t*>(_data), ORIENTATION_TOPLEFT, 1))
-        return refuse("the TIFF does not decode (libtiff: %s)", libraryError.c_str());
+    // little-endian machine is the bytes R, G, B, A, with colours premultiplied.
+    const char* reading = TIFFIsTiled(handles.tiff) ? "reading its tiles" : "reading its strips";
+    if (!TIFFRGBAImageGet(&handles.rgba, reinterpret_cast<uint32_t*>(_data), width, height))
+        return refuse("the TIFF does not decode (%s)", libtiffReason(libraryError, reading).c_str());
     _hasPremultipliedAlpha = true;
     return true;
 }

@@ -44,7 +44,7 @@ bool Image::initWithWebpData(const unsigned char* data, ssize_t dataLen)
     const int height = config.input.height;
     if (width <= 0 || height <= 0)
         return refuse("the WebP declares an empty size");
-    if (uint32_t(width) > imagebytes::kMaxDecodedSide || uint32_t(height) > imagebytes::kMaxDecodedSide)
+    if (imagebytes::tooLargeToDecode(uint32_t(width), uint32_t(height)))
         return refuse("%s", imagebytes::oversizeRefusal("WebP", uint32_t(width), uint32_t(height)).c_str());
 
     const size_t bytes = size_t(width) * size_t(height) * 4;

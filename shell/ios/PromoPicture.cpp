@@ -1,6 +1,7 @@
 #include "shell/ios/PromoPicture.h"
 
 #include "kite/render/Image.h"
+#include "kite/render/ImageBytes.h"
 #include "kite/render/ImageHeader.h"
 
 #include <algorithm>
@@ -11,10 +12,6 @@
 namespace {
 
 using PixelFormat = kite::Texture2D::PixelFormat;
-
-// Encoders write about ten scans for a progressive JPEG; each scan is a pass over the whole picture,
-// so their number bounds the cost of a decode as much as the size does.
-constexpr uint32_t kMaxScans = 32;
 
 // Adds the premultiplied RGBA of a decoded pixel to sum.
 class PixelSummer {
@@ -124,9 +121,11 @@ PromoPicture preparePromoPicture(const std::string& bytes, const kite::Size& box
             + " pixels, more than " + std::to_string(kMaxPromoPictureSide) + " a side; not decoded";
         return nullptr;
     }
-    if (header->scans > kMaxScans) {
-        problem = "has " + std::to_string(header->scans) + " scans, more than " + std::to_string(kMaxScans)
-            + "; not decoded";
+    // The decoder stops at the same limit; counted in the header, the scans refuse the picture before any
+    // of it is decoded.
+    if (header->scans > kite::imagebytes::kMaxJpegScans) {
+        problem = "has " + std::to_string(header->scans) + " scans, more than "
+            + std::to_string(kite::imagebytes::kMaxJpegScans) + "; not decoded";
         return nullptr;
     }
 

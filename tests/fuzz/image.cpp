@@ -2,11 +2,13 @@
 // TGA fallback. No GPU is asked, so compressed textures take the software decoders. When an image
 // loads, every byte it claims (the data and each mip level) is read, so a length larger than its
 // buffer is caught by AddressSanitizer; and each level must hold the pixels a texture upload reads.
+// When it does not load, its refusal must say why in text a terminal shows as it is.
 #include "kite/render/Image.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -53,6 +55,15 @@ void checkLoaded(const kite::Image& image)
     (void)sink;
 }
 
+// Printable ASCII only, and no parenthesis left empty where a library's reason was to stand.
+void checkRefusal(const std::string& refusal)
+{
+    require(!refusal.empty());
+    require(refusal.find("()") == std::string::npos && refusal.find(": )") == std::string::npos);
+    for (char c : refusal)
+        require(c >= 0x20 && c < 0x7F);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -60,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* image = new kite::Image();
     if (image->initFromMemory(data, static_cast<ssize_t>(size)))
         checkLoaded(*image);
+    else
+        checkRefusal(image->getRefusal());
     image->release();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "tests/render/ImageTestData.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace kite {
@@ -42,6 +43,24 @@ TEST(ImageJPEG, ColourBecomesRgb888)
     EXPECT_EQ(image.getDataLen(), 16 * 8 * 3);
     EXPECT_FALSE(image.hasPremultipliedAlpha());
     expectEveryPixelNear(image, { 200, 40, 40 });
+}
+
+// A progressive JPEG of 8 x 8 mid grey whose scans are all the same pass; with one scan more it is
+// refused (tests/files/images/refusals/too_many_scans.jpg).
+TEST(ImageJPEG, ProgressiveScansUpToTheLimitDecode)
+{
+    const Bytes tooMany = test::readImageFile("refusals/too_many_scans.jpg");
+    const uint8_t startOfScan[] = { 0xFF, 0xDA };
+    const auto lastScan = std::find_end(tooMany.begin(), tooMany.end(), startOfScan, startOfScan + 2);
+    ASSERT_NE(lastScan, tooMany.end());
+    const Bytes atTheLimit = test::concat(Bytes(tooMany.begin(), lastScan), { 0xFF, 0xD9 });
+
+    test::Decoded decoded = test::decodeBytes(atTheLimit);
+    ASSERT_TRUE(decoded.loaded) << decoded.image->getRefusal();
+    EXPECT_EQ(decoded.image->getRenderFormat(), PixelFormat::I8);
+    EXPECT_EQ(decoded.image->getWidth(), 8);
+    EXPECT_EQ(decoded.image->getHeight(), 8);
+    expectEveryPixelNear(*decoded.image, { 128 });
 }
 
 // libjpeg would fill the missing rows with grey and only warn: such a file fails instead.

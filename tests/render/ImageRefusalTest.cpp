@@ -3,6 +3,7 @@
 #include "tests/render/ImageTestData.h"
 #include "tests/support/PeakMemory.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -20,8 +21,14 @@ std::string refusalPath(const char* file)
     return test::imageFilePath(std::string("refusals/") + file);
 }
 
-// Each file declares about a gigabyte for a chunk, tag, segment, canvas or metadata block it does not
-// hold.
+// Text a terminal shows as it is, on one line: printable ASCII only.
+bool isOnePrintableLine(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// Each file declares a gigabyte or more for a chunk, tag, segment, canvas, metadata block or pixels it
+// does not hold.
 TEST(ImageRefusal, LengthsDeclaredPastTheEndAreNotAllocated)
 {
     const Refusal cases[] = {
@@ -40,6 +47,7 @@ TEST(ImageRefusal, LengthsDeclaredPastTheEndAreNotAllocated)
         { "huge_canvas.webp", "the WebP is 16777216 x 16 pixels, more than 16384 a side" },
         { "huge_metadata.pvr", "the PVR declares 1073741808 bytes of metadata, past the end of the file" },
         { "huge_key_values.ktx", "the KTX declares 1073741808 bytes of key-value data, past the end of the file" },
+        { "huge_sides.tga", "the TGA is 32768 x 32768 pixels, more than 16384 a side" },
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.file);
@@ -60,15 +68,25 @@ TEST(ImageRefusal, EveryRefusalSaysTheFileAndWhyOnce)
 {
     const Refusal cases[] = {
         { "cmyk.jpg", "the JPEG is CMYK, which is not read" },
+        { "too_many_scans.jpg", "the JPEG has more than 32 scans" },
         { "colour_mapped.tga", "the TGA is colour-mapped (type 1), which is not read" },
         { "run_length_colour_mapped.tga", "the TGA is run-length colour-mapped (type 9), which is not read" },
         { "run_length_grey.tga", "the TGA is run-length grey (type 11), which is not read" },
         { "animated.webp", "the WebP is animated, which is not read" },
         { "too_wide.png", "the PNG is 16385 x 1 pixels, more than 16384 a side" },
+        { "too_wide.tga", "the TGA is 16385 x 1 pixels, more than 16384 a side" },
         { "cut.png", "the PNG ends early, inside its IDAT chunk" },
         { "bad_crc.png", "the PNG does not decode (libpng: IDAT: CRC error)" },
         { "cut_colour.jpg", "the JPEG does not decode (libjpeg: " },
         { "cut_rgba.tif", "the TIFF does not " },
+        // libtiff fails these without a reason: the step that failed is said instead.
+        { "no_directory.tif", "the TIFF does not open (libtiff gave no reason while reading its first directory)" },
+        { "cut_fax_strip.tif", "the TIFF does not decode (libtiff gave no reason while reading its strips)" },
+        { "cut_old_jpeg_tile.tif", "the TIFF does not decode (libtiff gave no reason while reading its tiles)" },
+        // libtiff breaks this reason into two lines; the refusal keeps to one.
+        { "ink_count_mismatch.tif",
+            "the TIFF does not decode (libtiff: Warning file.tif; Tag InkNames: Value 1 of NumberOfInks is different "
+            "from the SamplesPerPixel value 20481)" },
         { "cut_rgba.webp", "the WebP ends early" },
         { "cut_rgba8888_mipmaps.pvr", "the PVR declares 20 bytes of pixels and holds 12" },
         { "cut_dxt1_mipmaps.dds", "the DDS ends before its level 1 (2 x 2 pixels) does" },
@@ -85,6 +103,7 @@ TEST(ImageRefusal, EveryRefusalSaysTheFileAndWhyOnce)
         EXPECT_FALSE(image->initFromFile(path));
         const std::string log = testing::internal::GetCapturedStdout();
         EXPECT_EQ(image->getRefusal().rfind(c.why, 0), 0u) << image->getRefusal();
+        EXPECT_TRUE(isOnePrintableLine(image->getRefusal())) << image->getRefusal();
         EXPECT_EQ(log, "Image: cannot read \"" + path + "\": " + image->getRefusal() + "\n");
     }
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "kite/core/ByteOrder.h"
+#include "kite/render/ImageBytes.h"
 #include "kite/render/decoders/ImageByteCount.h"
 
 namespace kite {
@@ -170,6 +171,12 @@ std::unique_ptr<tImageTGA> tgaLoadBuffer(const uint8_t* bytes, size_t length)
     }
     if (info->type != kTypeTrueColour && info->type != kTypeGrey && info->type != kTypeRunLengthTrueColour) {
         info->status = TGAStatus::COMPRESSED_FILE;
+        return info;
+    }
+    // Refused from the header, as the other formats are: 42 MB of the longest runs would otherwise
+    // fill 32,768 x 32,768 pixels, 4 GiB.
+    if (imagebytes::tooLargeToDecode(info->width, info->height)) {
+        info->status = TGAStatus::MEMORY;
         return info;
     }
     size_t pixelBytes = bytesPerPixel(*info);

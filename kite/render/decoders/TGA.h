@@ -35,9 +35,9 @@ struct tImageTGA {
 
 // Reads a TGA of type 2 (true colour), 3 (grey) or 10 (run-length true colour) at 8, 16, 24 or 32 bits
 // per pixel. Null bytes give null; anything else gives a record whose status tells what went wrong:
-// MEMORY for a header shorter than 18 bytes or a failed allocation, INDEXED_COLOR for type 1,
-// COMPRESSED_FILE for other types, READING_FILE for an empty image, another depth or pixel data that
-// ends early.
+// MEMORY for a header shorter than 18 bytes, a side longer than imagebytes::kMaxDecodedSide (refused
+// before anything is allocated) or a failed allocation, INDEXED_COLOR for type 1, COMPRESSED_FILE for
+// other types, READING_FILE for an empty image, another depth or pixel data that ends early.
 std::unique_ptr<tImageTGA> tgaLoadBuffer(const uint8_t* bytes, size_t length);
 
 }  // namespace kite

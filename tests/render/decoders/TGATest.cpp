@@ -121,13 +121,30 @@ TEST(TGATest, GreyAndSixteenBitPixelsAreKeptAsStored)
     EXPECT_EQ(pixels(*opaque), (std::vector<uint8_t> { 0x33, 0xC4, 0x11, 0xA2 }));
 }
 
-TEST(TGATest, SidesAboveThirtyTwoThousandAreRead)
+// The header's sides are unsigned; past 16,384 they are refused before the pixels are allocated, however
+// many bytes follow.
+TEST(TGATest, SidesPastTheLargestDecodedSideAreRefusedFromTheHeader)
 {
-    std::vector<uint8_t> data(40000, 7);
-    auto image = load(tgaFile({3, 40000, 1, 8}, data));
-    ASSERT_EQ(image->status, TGAStatus::OK);
-    EXPECT_EQ(image->width, 40000);
-    EXPECT_EQ(pixels(*image), data);
+    struct Case {
+        uint16_t width;
+        TGAStatus status;
+    };
+    const Case cases[] = {
+        {16384, TGAStatus::OK},
+        {16385, TGAStatus::MEMORY},
+        {40000, TGAStatus::MEMORY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        std::vector<uint8_t> data(c.width, 7);
+        auto image = load(tgaFile({3, c.width, 1, 8}, data));
+        ASSERT_EQ(image->status, c.status);
+        EXPECT_EQ(image->width, c.width);
+        if (c.status == TGAStatus::OK)
+            EXPECT_EQ(pixels(*image), data);
+        else
+            EXPECT_EQ(image->imageData, nullptr);
+    }
 }
 
 TEST(TGATest, RunsAreCutAtTheLastPixel)
@@ -179,8 +196,8 @@ TEST(TGATest, ReportsUnsupportedAndBrokenHeaders)
         {{2, 1, 1, 0}, TGAStatus::READING_FILE},
         {{2, 0, 1, 24}, TGAStatus::READING_FILE},
         // A few bytes cannot be a huge image: refused before anything is allocated.
-        {{10, 65535, 65535, 32}, TGAStatus::READING_FILE},
-        {{2, 65535, 65535, 32}, TGAStatus::READING_FILE},
+        {{10, 16384, 16384, 32}, TGAStatus::READING_FILE},
+        {{2, 16384, 16384, 32}, TGAStatus::READING_FILE},
     };
     for (const Case& c : cases) {
         auto image = load(tgaFile(c.header, std::vector<uint8_t>(64, 0x80)));
