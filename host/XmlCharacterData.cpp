@@ -1,6 +1,7 @@
 #include "host/XmlCharacterData.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 #include "host/XmlEncoding.h"
@@ -75,14 +76,16 @@ std::string shown(std::string_view written)
     return std::string(written.substr(0, kLongest - 4)) + "...;";
 }
 
-// What "&#" starts when it is no reference: up to its ';', or the first character that cannot follow.
+// What "&#" starts when it is no reference, for a message: the letters and digits after it and the
+// ';' that ends them, so that nothing a terminal would act on is quoted.
 std::string_view notAReference(std::string_view raw, size_t at)
 {
     size_t end = at + 2;
-    while (end < raw.size() && end - at < 32 && raw[end] != ';' && raw[end] != '&' && raw[end] != '<'
-           && static_cast<unsigned char>(raw[end]) > ' ')
+    while (end < raw.size() && end - at < 32 && std::isalnum(static_cast<unsigned char>(raw[end])))
         ++end;
-    return raw.substr(at, end < raw.size() && raw[end] == ';' ? end + 1 - at : end - at);
+    if (end < raw.size() && raw[end] == ';')
+        ++end;
+    return raw.substr(at, end - at);
 }
 
 bool fail(CharacterDataFault& fault, size_t offset, std::string why)

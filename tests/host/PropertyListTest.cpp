@@ -263,12 +263,14 @@ TEST(PropertyListTest, RefusalsShowTheTextTheyQuoteSafely)
         { "<dict><key>\xC2\x9B]0;x</key></dict>", "the key \"\\u009B]0;x\" at line 1 has no value" },
         { "<real>" + std::string(100, '7') + "x</real>", "the real \"" + std::string(64, '7') + "...\"" },
         { "<?xml version=\"1.0\" encoding=\"\x1B[2J\"?><plist/>", "its encoding \"\\x1B[2J\" is not read" },
+        { "<string>&#\xC2\x9B" "2J;</string>", "the <string> at line 1 holds \"&#\", which is no character reference" },
     };
     for (const auto& item : cases) {
         SCOPED_TRACE(item.text);
         std::string why;
         EXPECT_FALSE(parsePropertyList(item.text.data(), item.text.size(), &why));
         EXPECT_NE(why.find(item.why), std::string::npos) << why;
+        EXPECT_EQ(why.find("\xC2\x9B"), std::string::npos) << "a terminal takes U+009B as a control sequence";
     }
 }
 
