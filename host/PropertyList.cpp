@@ -91,7 +91,7 @@ std::string quoted(std::string_view text)
 
 bool onlySpaceFrom(const char* text)
 {
-    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r')
+    while (isXmlSpace(*text))
         ++text;
     return *text == '\0';
 }
@@ -101,7 +101,7 @@ bool onlySpaceFrom(const char* text)
 bool parseInteger(const std::string& text, PlistObject& integer)
 {
     const char* start = text.c_str();
-    while (*start == ' ' || *start == '\t' || *start == '\n' || *start == '\r')
+    while (isXmlSpace(*start))
         ++start;
     const bool negative = *start == '-';
     const char* digits = start + (negative || *start == '+' ? 1 : 0);
@@ -279,11 +279,6 @@ void printReal(tinyxml2::XMLPrinter& printer, double value)
     printer.PushText(text);
 }
 
-bool isXMLSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 // Writes text so that an XML reader gives it back unchanged: readers turn a carriage return into a
 // line feed and drop text made only of white space, so those characters and the white space at
 // either end go out as character references.
@@ -293,15 +288,15 @@ public:
     {
         PushText("");  // closes the start tag and keeps the end tag on the same line
         size_t first = 0;
-        while (first < text.size() && isXMLSpace(text[first]))
+        while (first < text.size() && isXmlSpace(text[first]))
             ++first;
         size_t last = text.size();
-        while (last > first && isXMLSpace(text[last - 1]))
+        while (last > first && isXmlSpace(text[last - 1]))
             --last;
         std::string out;
         for (size_t i = 0; i < text.size(); ++i) {
             const char c = text[i];
-            if (c == '\r' || (isXMLSpace(c) && (i < first || i >= last)))
+            if (c == '\r' || (isXmlSpace(c) && (i < first || i >= last)))
                 out += "&#" + std::to_string(static_cast<int>(c)) + ";";
             else if (c == '&')
                 out += "&amp;";

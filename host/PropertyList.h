@@ -43,6 +43,7 @@ struct PlistObject {
 // without a value, or a number that does not parse; why (when given) then says which, for a message,
 // with the text it quotes made safe for a terminal.
 std::optional<PlistObject> parsePropertyList(const char* text, size_t size, std::string* why = nullptr);
+
 // A dictionary entry left out of what was read.
 struct DroppedEntry {
     // The key; as written in the file when the key itself is what could not be read.

@@ -55,15 +55,13 @@ std::vector<std::string> keysOf(const PlistObject& dictionary)
     return keys;
 }
 
-// "; left out 2 entries it cannot read, "a", "b" (the first because ...)", or nothing.
+// "left out 2 entries it cannot read, "a", "b" (the first because ...)"; dropped holds one at least.
 std::string leftOut(const std::vector<DroppedEntry>& dropped)
 {
-    if (dropped.empty())
-        return {};
     std::vector<std::string> keys;
     for (const DroppedEntry& entry : dropped)
         keys.push_back(entry.key);
-    return "; left out " + std::to_string(dropped.size()) + (dropped.size() == 1 ? " entry" : " entries")
+    return "left out " + std::to_string(dropped.size()) + (dropped.size() == 1 ? " entry" : " entries")
         + " it cannot read, " + someKeys(keys) + " (" + (dropped.size() == 1 ? "" : "the first ") + "because "
         + dropped.front().why + ")";
 }
@@ -101,14 +99,14 @@ void UserDefaults::load()
         _root = std::move(*stored);
         if (dropped.empty())
             return;
-        damage = ": " + leftOut(dropped).substr(2) + "; kept the other " + std::to_string(_root.entries.size());
+        damage = ": " + leftOut(dropped) + "; kept the other " + std::to_string(_root.entries.size());
     } else {
         SalvagedDictionary salvaged = salvageStoreDictionary(bytes->data(), bytes->size());
         _root = std::move(salvaged.dictionary);
         damage = " is damaged from byte " + std::to_string(salvaged.damageOffset) + " (line "
             + std::to_string(salvaged.damageLine) + ") on (" + why + "); kept " + std::to_string(_root.entries.size())
             + " entries read whole before it" + (_root.entries.empty() ? "" : ": " + someKeys(keysOf(_root)))
-            + leftOut(salvaged.dropped);
+            + (salvaged.dropped.empty() ? "" : "; " + leftOut(salvaged.dropped));
     }
     // The reader takes only what the writer can write again, so what was kept is saved with the next
     // setting stored.

@@ -30,11 +30,6 @@ const struct {
     { std::string_view("<\x00", 2), "UTF-16LE", 0 },
 };
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 char upper(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -54,7 +49,7 @@ bool sameName(std::string_view a, std::string_view b)
 std::string_view declaredEncoding(std::string_view text)
 {
     size_t at = 0;
-    while (at < text.size() && isSpace(text[at]))
+    while (at < text.size() && isXmlSpace(text[at]))
         ++at;
     if (text.compare(at, 5, "<?xml") != 0)
         return {};
@@ -63,7 +58,7 @@ std::string_view declaredEncoding(std::string_view text)
     if (name == npos)
         return {};
     at = name + 8;
-    while (at < declaration.size() && (isSpace(declaration[at]) || declaration[at] == '='))
+    while (at < declaration.size() && (isXmlSpace(declaration[at]) || declaration[at] == '='))
         ++at;
     if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\''))
         return {};
@@ -150,7 +145,7 @@ size_t firstNonXmlCharacter(std::string_view utf8)
     for (size_t at = 0; at < utf8.size(); ++at) {
         const auto byte = static_cast<unsigned char>(utf8[at]);
         // In valid UTF-8 the only characters XML refuses are the controls and U+FFFE and U+FFFF.
-        if ((byte < 0x20 && !isSpace(utf8[at])) || (byte == 0xEF && utf8.compare(at, 2, "\xEF\xBF") == 0
+        if ((byte < 0x20 && !isXmlSpace(utf8[at])) || (byte == 0xEF && utf8.compare(at, 2, "\xEF\xBF") == 0
                 && (static_cast<unsigned char>(utf8[at + 2]) & 0xFE) == 0xBE))
             return at;
     }

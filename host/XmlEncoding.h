@@ -36,6 +36,12 @@ private:
     std::string _refusal;
 };
 
+// XML's white space: space, tab, line feed and carriage return.
+inline bool isXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 // How many leading bytes of the text are valid UTF-8 (no overlong forms, surrogates or values past
 // U+10FFFF); the whole size when it all is.
 size_t validUtf8Prefix(std::string_view text);
